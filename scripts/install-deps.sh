@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need,
+# only those that are missing. Needs root (or sudo) when anything is missing.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build pkg-config g++ qt6-base-dev qt6-image-formats-plugins libexiv2-dev
+  libgtest-dev shared-mime-info xvfb xauth
+)
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(libimage-exiftool-perl rename libjpeg-turbo-progs)
+fi
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+"${as_root[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "catalogue/filelistmodel.h"
+
+#include <QHash>
+#include <QList>
+
+#include <functional>
+
+// The rename list: the queued entries with their SourcePath and EntryMark.
+// A case-folded hash index answers the list-box lookup (whole text, letter
+// case ignored, lowest index wins) in constant time.
+class RenameListModel : public FileListModel {
+    Q_OBJECT
+public:
+    using LogLine = std::function<void(const QString&)>;
+
+    explicit RenameListModel(QObject* parent = nullptr);
+
+    // Lowest index whose SourcePath equals path, letter case ignored; -1 if none.
+    int IndexOf(const QString& path) const;
+    bool IsInRenameList(const QString& path) const { return IndexOf(path) >= 0; }
+
+    // Appends the given folder-list rows (in the order given), refusing each
+    // whose full path is queued already with "Duplicat file name:" + path.
+    void AddRows(const std::vector<FileRow>& folderRows, const QList<int>& which, const LogLine& addLog);
+    void AddAllRows(const std::vector<FileRow>& folderRows, const LogLine& addLog);
+    // Removes the entries at the given indices (any order, duplicates ignored).
+    void RemoveRows(QList<int> indices);
+
+    void SetRows(std::vector<FileRow> rows) override;
+    void Clear() override;
+
+    // In-place changes made by a run; they keep the index and the view right.
+    void SetAllMarks(bool mark);
+    void SetMark(int i, bool mark);
+    void SetNameAndDate(int i, const QString& name, const QString& date);
+    void SetSourcePath(int i, const QString& path);
+
+private:
+    void RebuildIndex();
+    void IndexEntry(int i);
+    void UnindexEntry(int i);
+
+    // Folded path -> indices holding it, ascending.
+    QHash<QString, QList<int>> index_;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "catalogue/filerow.h"
+#include "naming/naming.h"
+
+#include <QStringList>
+
+#include <vector>
+
+class RenameListModel;
+
+// The output-folder text trimmed, with one trailing delimiter added when it
+// has none. An empty text stays empty.
+QString NormaliseOutputDir(const QString& text);
+
+// Base folder (the entry's Directory, or OutputDir in copy mode) + the new
+// file name of the k-th entry.
+QString TargetPathOf(const FileRow& entry, const NamingOptions& options, const QString& stamp, int k);
+
+// Replaces `output` with one TargetPath per rename-list entry, in list order.
+// options.OutputDir must be normalised already. When AddDate is on and a
+// file's date cannot be read, throws PlatformError with the lines before that
+// entry left in `output`.
+void BuildPreview(const RenameListModel& list, const NamingOptions& options, QStringList& output);

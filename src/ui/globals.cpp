@@ -1,0 +1,5 @@
+#include "ui/globals.h"
+
+QString CurrentFolder;
+QString ExampleExt;
+bool ListingEnabled = false;
