@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+// The picture view of the "View" tab: shows one picture fitted to the pane
+// (AutoFit), or larger pictures at 100 % and smaller ones enlarged
+// (AutoStretch), on a grey background. Dragging with the left button scrolls a
+// picture larger than the pane; clicks and the wheel never change the zoom.
+class TImageEnView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImageEnView(QWidget* parent = nullptr);
+
+    bool AutoFit() const;
+    void SetAutoFit(bool on);
+    bool AutoStretch() const;
+    void SetAutoStretch(bool on);
+
+    // Decodes the file and shows it; a file that cannot be decoded leaves the
+    // pane grey with a short note. Returns whether a picture is shown.
+    bool LoadFromFile(const QString& path);
+    // Fills the pane with the background; the picture is dropped.
+    void Clear();
+    // Lays the picture out again by AutoFit and AutoStretch and redraws.
+    void Update();
+
+    // For tests and the benchmark: the zoom in use (1.0 = 100 %) and the
+    // picture's full size in display orientation (empty when none).
+    double Zoom() const;
+    QSize PictureSize() const;
+    bool HasPicture() const;
+
+private:
+    struct State;
+    State* state_;
+};
