@@ -1,0 +1,165 @@
+// End-to-end benchmark: drives the real main window offscreen through its
+// controls, each workload beside an anchor measured in the same run.
+#include "support/datagen.h"
+#include "support/harness.h"
+#include "support/windowdriver.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+constexpr int Runs = 5;
+
+QString Anchor(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/anchor_") + name;
+}
+
+QString MakeFolder(const QTemporaryDir& root, const QString& name)
+{
+    QDir(root.path()).mkpath(name);
+    return root.path() + QLatin1Char('/') + name;
+}
+
+double ShellMs(int runs, const QString& script, const std::function<void()>& prepare = {})
+{
+    return MedianCommandMs(runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, prepare);
+}
+
+double Listing(WindowDriver& window, const QString& folder)
+{
+    window.SelectFolder(folder);
+    const double ours = MedianMs(Runs, [&] { window.Click("Button3"); });
+    const double statx = MedianCommandMs(Runs, Anchor(QStringLiteral("readdir_statx")), {folder});
+    Report(QStringLiteral("listing"), ours);
+    Report(QStringLiteral("listing.anchor.readdir_statx"), statx);
+    Report(QStringLiteral("listing.anchor.find"),
+           ShellMs(Runs, QStringLiteral("find '%1' -maxdepth 1 -printf '%f %s %A@\\n' >/dev/null").arg(folder)));
+    Report(QStringLiteral("listing.anchor.ls"), ShellMs(Runs, QStringLiteral("ls -l --time=atime '%1' >/dev/null").arg(folder)));
+    ReportRatio(QStringLiteral("listing"), ours, statx);
+    return ours;
+}
+
+void Queueing(WindowDriver& window, double listing)
+{
+    const double add = MedianMs(Runs, [&] { window.Click("ToolButton3"); }, [&] { window.Click("ToolButton8"); });
+    Report(QStringLiteral("queue_all"), add);
+    ReportRatio(QStringLiteral("queue_all"), add, listing);
+    const double again = MedianMs(Runs, [&] { window.Click("ToolButton3"); }, [&] { window.Click("ToolButton12"); });
+    Report(QStringLiteral("queue_all_again"), again);
+    ReportRatio(QStringLiteral("queue_all_again"), again, listing);
+}
+
+void Memory(WindowDriver& window)
+{
+    Report(QStringLiteral("memory.rss_full_lists_and_log"), window.RssMegabytes(), QStringLiteral("MB"));
+    Report(QStringLiteral("memory.peak_rss"), window.PeakRssMegabytes(), QStringLiteral("MB"));
+}
+
+void Preview(WindowDriver& window, const QTemporaryDir& root)
+{
+    const QString folder = MakeFolder(root, QStringLiteral("dated"));
+    MakeDatedJpegs(folder, 10000, 100 * 1024, 100);
+    window.Click("ToolButton8");
+    window.SelectFolder(folder);
+    window.Click("ToolButton3");
+    window.SetChecked("CheckBox1", true);
+    const double ours = MedianMs(Runs, [&] { window.Click("previewButton"); });
+    window.SetChecked("CheckBox1", false);
+    const double read64k = MedianCommandMs(Runs, Anchor(QStringLiteral("read64k")), {folder});
+    const double exiftool = MedianCommandMs(3, QStringLiteral("exiftool"),
+        {QStringLiteral("-fast2"), QStringLiteral("-s3"), QStringLiteral("-DateTimeOriginal"), folder});
+    Report(QStringLiteral("preview_dates"), ours);
+    Report(QStringLiteral("preview_dates.anchor.read64k"), read64k);
+    Report(QStringLiteral("preview_dates.anchor.exiftool"), exiftool);
+    ReportRatio(QStringLiteral("preview_dates"), ours, read64k);
+    ReportRatio(QStringLiteral("preview_dates.vs_exiftool"), ours, exiftool);
+}
+
+void RenameRun(WindowDriver& window, const QTemporaryDir& root)
+{
+    const QString folder = MakeFolder(root, QStringLiteral("rename"));
+    auto fresh = [&] {
+        EmptyFolder(folder);
+        MakeEmptyFiles(folder, 10000, QStringLiteral("IMG_"), QStringLiteral(".jpg"));
+    };
+    window.SetText("Edit2", QStringLiteral("trip"));
+    window.SetChecked("CheckBox2", true);
+    const double ours = MedianMs(Runs, [&] { window.Click("renameButton"); }, [&] {
+        fresh();
+        window.Click("ToolButton8");
+        window.SelectFolder(folder);
+        window.Click("ToolButton3");
+    });
+    const double perl = ShellMs(Runs, QStringLiteral("cd '%1' && rename 's/IMG_/trip-/' *").arg(folder), fresh);
+    const double loop = MedianCommandMs(Runs, Anchor(QStringLiteral("renameat2_loop")),
+                                        {folder, QStringLiteral("IMG_"), QStringLiteral("trip-")}, fresh);
+    Report(QStringLiteral("rename_run"), ours);
+    Report(QStringLiteral("rename_run.anchor.perl_rename"), perl);
+    Report(QStringLiteral("rename_run.anchor.renameat2_loop"), loop);
+    ReportRatio(QStringLiteral("rename_run"), ours, perl);
+    window.SetText("Edit2", QString());
+    window.SetChecked("CheckBox2", false);
+}
+
+void CopyRun(WindowDriver& window, const QTemporaryDir& root)
+{
+    const QString source = MakeFolder(root, QStringLiteral("big"));
+    const QString output = MakeFolder(root, QStringLiteral("out"));
+    MakeLargeFiles(source, 200, 5 * 1024 * 1024);
+    window.Click("ToolButton8");
+    window.SelectFolder(source);
+    window.Click("ToolButton3");
+    window.SetChecked("RadioButton3", true);
+    window.SetText("Edit3", output);
+    const double ours = MedianMs(Runs, [&] { window.Click("renameButton"); }, [&] { EmptyFolder(output); });
+    const double cp = ShellMs(Runs, QStringLiteral("cp '%1'/* '%2'/").arg(source, output), [&] { EmptyFolder(output); });
+    Report(QStringLiteral("copy_run"), ours);
+    Report(QStringLiteral("copy_run.anchor.cp"), cp);
+    ReportRatio(QStringLiteral("copy_run"), ours, cp);
+    window.SetChecked("RadioButton2", true);
+    EmptyFolder(output);
+    EmptyFolder(source);
+}
+
+void PictureClick(WindowDriver& window, const QTemporaryDir& root)
+{
+    const QString folder = MakeFolder(root, QStringLiteral("picture"));
+    const QString path = folder + QStringLiteral("/big.jpg");
+    MakeBigJpeg(path, 6000, 4000);
+    window.SelectFolder(folder);
+    const double ours = MedianMs(Runs, [&] { window.ClickFirstFolderRow(); });
+    const double scaled = MedianCommandMs(Runs, QStringLiteral("djpeg"),
+        {QStringLiteral("-scale"), QStringLiteral("1/8"), QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
+    const double full = MedianCommandMs(Runs, QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
+    Report(QStringLiteral("picture_click"), ours);
+    Report(QStringLiteral("picture_click.anchor.djpeg_scale_1_8"), scaled);
+    Report(QStringLiteral("picture_click.anchor.djpeg_full"), full);
+    ReportRatio(QStringLiteral("picture_click"), ours, scaled);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir root;
+    WindowDriver window;
+    const QString many = MakeFolder(root, QStringLiteral("many"));
+    MakeEmptyFiles(many, 100000, QStringLiteral("IMG_"), QStringLiteral(".jpg"));
+    const double listing = Listing(window, many);
+    Queueing(window, listing);
+    Memory(window);
+    window.Click("ToolButton8");
+    window.Click("ToolButton12");
+    Preview(window, root);
+    RenameRun(window, root);
+    CopyRun(window, root);
+    PictureClick(window, root);
+    return 0;
+}

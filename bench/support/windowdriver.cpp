@@ -1,0 +1,95 @@
+#include "support/windowdriver.h"
+
+#include "ui/unit1.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+template <typename T>
+T* Child(QObject* form, const char* name)
+{
+    T* child = form->findChild<T*>(QString::fromLatin1(name));
+    if (!child) {
+        std::fprintf(stderr, "the window has no %s\n", name);
+        std::exit(1);
+    }
+    return child;
+}
+
+double StatusMegabytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+} // namespace
+
+WindowDriver::WindowDriver() : form_(std::make_unique<TForm1>())
+{
+    form_->show();
+    QApplication::processEvents();
+}
+
+WindowDriver::~WindowDriver() = default;
+
+void WindowDriver::SelectFolder(const QString& path)
+{
+    if (path == selected_) {
+        Click("Button3");
+        return;
+    }
+    QObject* tree = Child<QObject>(form_.get(), "OrtusShellTreeView1");
+    QMetaObject::invokeMethod(tree, "SelectPath", Q_ARG(QString, path));
+    QApplication::processEvents();
+    selected_ = path;
+}
+
+void WindowDriver::Click(const char* objectName)
+{
+    Child<QAbstractButton>(form_.get(), objectName)->click();
+    QApplication::processEvents();
+}
+
+void WindowDriver::SetChecked(const char* objectName, bool checked)
+{
+    auto* button = Child<QAbstractButton>(form_.get(), objectName);
+    if (button->isChecked() != checked)
+        button->click();
+    QApplication::processEvents();
+}
+
+void WindowDriver::SetText(const char* objectName, const QString& text)
+{
+    Child<QLineEdit>(form_.get(), objectName)->setText(text);
+}
+
+void WindowDriver::ClickFirstFolderRow()
+{
+    auto* view = Child<QAbstractItemView>(form_.get(), "folderListView");
+    const QRect row = view->visualRect(view->model()->index(0, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+    QApplication::processEvents();
+}
+
+double WindowDriver::RssMegabytes()
+{
+    return StatusMegabytes("VmRSS:");
+}
+
+double WindowDriver::PeakRssMegabytes()
+{
+    return StatusMegabytes("VmHWM:");
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class TForm1;
+
+// Drives the real main window offscreen through its controls, found by
+// objectName, the way a user would.
+class WindowDriver {
+public:
+    WindowDriver();
+    ~WindowDriver();
+
+    // Selects a folder in the folder tree; when it is selected already, lists it again.
+    void SelectFolder(const QString& path);
+    void Click(const char* objectName);
+    void SetChecked(const char* objectName, bool checked);
+    void SetText(const char* objectName, const QString& text);
+    // A left mouse click on the first row of the folder list.
+    void ClickFirstFolderRow();
+
+    static double RssMegabytes();
+    static double PeakRssMegabytes();
+
+private:
+    std::unique_ptr<TForm1> form_;
+    QString selected_;
+};
