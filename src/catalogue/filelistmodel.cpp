@@ -1,0 +1,61 @@
+#include "catalogue/filelistmodel.h"
+
+#include <array>
+
+namespace {
+const std::array<QString, FileColumnCount> ColumnTitles = {
+    QStringLiteral("Name"), QStringLiteral("Directory"), QStringLiteral("Type"),
+    QStringLiteral("Size"), QStringLiteral("Date"),
+};
+
+const QString& Cell(const FileRow& row, int column)
+{
+    switch (column) {
+    case DirectoryColumn: return row.Directory;
+    case TypeColumn: return row.Type;
+    case SizeColumn: return row.Size;
+    case DateColumn: return row.Date;
+    default: return row.Name;
+    }
+}
+} // namespace
+
+FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int FileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Count();
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : FileColumnCount;
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count() || index.column() >= FileColumnCount)
+        return {};
+    return Cell(Row(index.row()), index.column());
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < FileColumnCount)
+        return ColumnTitles[static_cast<size_t>(section)];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void FileListModel::SetRows(std::vector<FileRow> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void FileListModel::Clear()
+{
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
