@@ -1,0 +1,142 @@
+#include "platform/exifreader.h"
+
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <exiv2/exiv2.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+class ExifReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+    QString Path(const QString& name) const { return folder_.filePath(name); }
+
+    // Stores the given bytes under an EXIF key with the given type, exactly as given.
+    static void WriteRawTag(const QString& path, const char* key, const QByteArray& bytes,
+                            Exiv2::TypeId type = Exiv2::asciiString)
+    {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        Exiv2::Value::AutoPtr value = Exiv2::Value::create(type);
+        value->read(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), bytes.size(), Exiv2::littleEndian);
+        exif.add(Exiv2::ExifKey(key), value.get());
+        image->setExifData(exif);
+        image->writeMetadata();
+    }
+
+    QTemporaryDir folder_;
+};
+} // namespace
+
+TEST_F(ExifReaderTest, ReadsTheStoredTextUntrimmed)
+{
+    for (const char* text : {"2009:06:28 14:33:00", "    :  :     :  :  ", " 2009:06:28 14:33:00\t", "2009:06:28",
+                             "0000:00:00 00:00:00"}) {
+        const QString path = Path(QStringLiteral("photo.jpg"));
+        WriteJpeg(path, QString::fromUtf8(text));
+        EXPECT_EQ(ExifDateTimeOriginal(path), QString::fromUtf8(text));
+    }
+}
+
+TEST_F(ExifReaderTest, StopsAtTheFirstNul)
+{
+    struct Row {
+        QByteArray Stored;
+        const char* Text;
+    };
+    const Row rows[] = {
+        {QByteArray("2004:09:04 19:52:06\0\0", 21), "2004:09:04 19:52:06"},
+        {QByteArray("2004:03:13 12:33:04", 19), "2004:03:13 12:33:04"},
+        {QByteArray("2009:06:28\0 14:33:00", 20), "2009:06:28"},
+        {QByteArray("\0" "2009:06:28 14:33:00", 20), ""},
+    };
+    for (const Row& row : rows) {
+        const QString path = Path(QStringLiteral("raw.jpg"));
+        WriteJpeg(path);
+        WriteRawTag(path, "Exif.Photo.DateTimeOriginal", row.Stored);
+        EXPECT_EQ(ExifDateTimeOriginal(path), QString::fromUtf8(row.Text)) << row.Text;
+    }
+}
+
+TEST_F(ExifReaderTest, ReadsOnlyDateTimeOriginalOfTheExifFolder)
+{
+    const QString path = Path(QStringLiteral("other tags.jpg"));
+    WriteJpeg(path);
+    WriteRawTag(path, "Exif.Image.DateTime", "2001:01:11 03:28:39");
+    WriteRawTag(path, "Exif.Image.DateTimeOriginal", "2002:02:02 02:02:02");
+    WriteRawTag(path, "Exif.Photo.DateTimeDigitized", "2003:03:03 03:03:03");
+    EXPECT_EQ(ExifDateTimeOriginal(path), QString());
+}
+
+TEST_F(ExifReaderTest, FindsTheFormatFromTheContent)
+{
+    const QString jpeg = Path(QStringLiteral("Fotos \u00FC/Bild \u00DF.jpg"));
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("Fotos \u00FC")));
+    WriteJpeg(jpeg, QStringLiteral("2009:06:28 14:33:00"));
+    for (const QString& name : {QStringLiteral("photo.txt"), QStringLiteral("photo.tif"), QStringLiteral("photo")}) {
+        ASSERT_TRUE(QFile::copy(jpeg, Path(name)));
+        EXPECT_EQ(ExifDateTimeOriginal(Path(name)), QStringLiteral("2009:06:28 14:33:00")) << name.toStdString();
+    }
+    EXPECT_EQ(ExifDateTimeOriginal(jpeg), QStringLiteral("2009:06:28 14:33:00"));
+}
+
+TEST_F(ExifReaderTest, NeverFailsOnFilesWithoutAReadableDate)
+{
+    const QString dated = Path(QStringLiteral("dated.jpg"));
+    WriteJpeg(dated, QStringLiteral("2009:06:28 14:33:00"));
+    const QByteArray jpeg = ReadFile(dated);
+    const qsizetype exifAt = jpeg.indexOf("Exif");
+    ASSERT_GT(exifAt, 0);
+
+    QByteArray scrambled = jpeg;
+    for (qsizetype i = exifAt + 6; i < exifAt + 60 && i < scrambled.size(); ++i)
+        scrambled[i] = static_cast<char>(0xA5 ^ i);
+    QByteArray hugeOffset("II*\0\xF0\xFF\xFF\x7F", 8);
+
+    const QString plainPng = Path(QStringLiteral("plain.png"));
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(plainPng, "PNG"));
+    const struct {
+        const char* Name;
+        QByteArray Content;
+    } files[] = {
+        {"empty.jpg", QByteArray()},
+        {"text.jpg", "just some text, no picture"},
+        {"cut in exif.jpg", jpeg.left(exifAt + 30)},
+        {"scrambled exif.jpg", scrambled},
+        {"bad offset.tif", hugeOffset},
+        {"soi only.jpg", QByteArray("\xFF\xD8\xFF\xE1\xFF\xFF", 6)},
+    };
+    for (const auto& file : files) {
+        WriteFile(Path(QString::fromUtf8(file.Name)), file.Content);
+        EXPECT_EQ(ExifDateTimeOriginal(Path(QString::fromUtf8(file.Name))), QString()) << file.Name;
+    }
+    WriteJpeg(Path(QStringLiteral("no exif.jpg")));
+    for (const QString& path : {Path(QStringLiteral("no exif.jpg")), plainPng, Path(QStringLiteral("missing.jpg")),
+                                folder_.path(), QString(), QStringLiteral("-")})
+        EXPECT_EQ(ExifDateTimeOriginal(path), QString()) << path.toStdString();
+}
+
+TEST_F(ExifReaderTest, CameraFilesMatchTheReferenceReader)
+{
+    SKIP_WITHOUT_CAMERA_FILES(dir);
+    const QList<QByteArray> lines = ReadFile(dir + QStringLiteral("/expected.tsv")).split('\n');
+    ASSERT_GT(lines.size(), 40);
+    ASSERT_TRUE(lines[0].startsWith("file\tDateTimeOriginal\t"));
+    int checked = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split('\t');
+        if (fields.size() < 2)
+            continue;
+        EXPECT_EQ(ExifDateTimeOriginal(dir + QLatin1Char('/') + QString::fromUtf8(fields[0])),
+                  QString::fromUtf8(fields[1]))
+            << fields[0].toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 40);
+}
