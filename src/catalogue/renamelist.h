@@ -21,8 +21,11 @@ public:
     int IndexOf(const QString& path) const;
     bool IsInRenameList(const QString& path) const { return IndexOf(path) >= 0; }
 
-    // Appends the given folder-list rows (in the order given), refusing each
-    // whose full path is queued already with "Duplicat file name:" + path.
+    // Appends the folder-list rows at the given indices, from the lowest index
+    // to the highest (repeated and out-of-range indices are passed over),
+    // refusing each whose full path is queued already, or was accepted earlier
+    // in the same call, with the line "Duplicat file name:" + path. The
+    // accepted rows are inserted in one batch.
     void AddRows(const std::vector<FileRow>& folderRows, const QList<int>& which, const LogLine& addLog);
     void AddAllRows(const std::vector<FileRow>& folderRows, const LogLine& addLog);
     // Removes the entries at the given indices (any order, duplicates ignored).
@@ -38,9 +41,20 @@ public:
     void SetSourcePath(int i, const QString& path);
 
 private:
+    static QString Fold(const QString& path) { return path.toCaseFolded(); }
+    void AddCandidates(const std::vector<const FileRow*>& candidates, const LogLine& addLog);
+    bool Accept(const FileRow& row, std::vector<FileRow>& accepted, const LogLine& addLog);
+    void Append(std::vector<FileRow> accepted);
+    void RemoveRuns(const QList<int>& sorted);
+    void RemoveByReset(const QList<int>& sorted);
+
     void RebuildIndex();
     void IndexEntry(int i);
     void UnindexEntry(int i);
+    // Drop / restore the index entries of rows first..Count()-1, whose
+    // indices move when rows before them go.
+    void UnindexFrom(int first);
+    void IndexFrom(int first);
 
     // Folded path -> indices holding it, ascending.
     QHash<QString, QList<int>> index_;

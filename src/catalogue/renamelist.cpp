@@ -1,0 +1,223 @@
+#include "catalogue/renamelist.h"
+
+#include <algorithm>
+
+namespace {
+// Above this many separate runs a removal resets the model: one erase per run
+// would move the tail of the vector once for every run.
+constexpr qsizetype MaxRemovalRuns = 64;
+
+QList<int> SortedValid(QList<int> indices, int count)
+{
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    indices.removeIf([count](int i) { return i < 0 || i >= count; });
+    return indices;
+}
+
+// Contiguous runs [first, last] of an ascending list of indices.
+QList<std::pair<int, int>> Runs(const QList<int>& sorted)
+{
+    QList<std::pair<int, int>> runs;
+    for (int i : sorted) {
+        if (!runs.isEmpty() && runs.last().second + 1 == i)
+            runs.last().second = i;
+        else
+            runs.append({i, i});
+    }
+    return runs;
+}
+} // namespace
+
+RenameListModel::RenameListModel(QObject* parent) : FileListModel(parent) {}
+
+int RenameListModel::IndexOf(const QString& path) const
+{
+    if (rows_.empty())
+        return -1;
+    const auto it = index_.constFind(Fold(path));
+    if (it == index_.cend())
+        return -1;
+    // During AddRows the index already holds rows not yet inserted.
+    const int lowest = it->first();
+    return lowest < Count() ? lowest : -1;
+}
+
+void RenameListModel::AddRows(const std::vector<FileRow>& folderRows, const QList<int>& which, const LogLine& addLog)
+{
+    std::vector<const FileRow*> candidates;
+    for (int i : SortedValid(which, static_cast<int>(folderRows.size())))
+        candidates.push_back(&folderRows[static_cast<size_t>(i)]);
+    AddCandidates(candidates, addLog);
+}
+
+void RenameListModel::AddAllRows(const std::vector<FileRow>& folderRows, const LogLine& addLog)
+{
+    std::vector<const FileRow*> candidates;
+    candidates.reserve(folderRows.size());
+    for (const FileRow& row : folderRows)
+        candidates.push_back(&row);
+    AddCandidates(candidates, addLog);
+}
+
+void RenameListModel::AddCandidates(const std::vector<const FileRow*>& candidates, const LogLine& addLog)
+{
+    std::vector<FileRow> accepted;
+    try {
+        for (const FileRow* row : candidates)
+            Accept(*row, accepted, addLog);
+    } catch (...) {
+        // The index already names the rows accepted so far: they must go in.
+        Append(std::move(accepted));
+        throw;
+    }
+    Append(std::move(accepted));
+}
+
+// Indexes the row at once under the index it will get, so that a later row of
+// the same pass with the same path is refused too.
+bool RenameListModel::Accept(const FileRow& row, std::vector<FileRow>& accepted, const LogLine& addLog)
+{
+    QString path = row.Directory + row.Name;
+    QList<int>& holders = index_[Fold(path)];
+    if (!holders.isEmpty()) {
+        if (addLog)
+            addLog(QStringLiteral("Duplicat file name:") + path);
+        return false;
+    }
+    holders.append(Count() + static_cast<int>(accepted.size()));
+    FileRow entry = row;
+    entry.SourcePath = std::move(path);
+    entry.EntryMark = true;
+    accepted.push_back(std::move(entry));
+    return true;
+}
+
+void RenameListModel::Append(std::vector<FileRow> accepted)
+{
+    if (accepted.empty())
+        return;
+    const int first = Count();
+    beginInsertRows({}, first, first + static_cast<int>(accepted.size()) - 1);
+    rows_.insert(rows_.end(), std::make_move_iterator(accepted.begin()), std::make_move_iterator(accepted.end()));
+    endInsertRows();
+}
+
+void RenameListModel::RemoveRows(QList<int> indices)
+{
+    const QList<int> sorted = SortedValid(std::move(indices), Count());
+    if (sorted.isEmpty())
+        return;
+    const int first = sorted.first();
+    UnindexFrom(first);
+    if (Runs(sorted).size() <= MaxRemovalRuns)
+        RemoveRuns(sorted);
+    else
+        RemoveByReset(sorted);
+    IndexFrom(first);
+}
+
+// From the last run to the first, so that the runs still to go keep their indices.
+void RenameListModel::RemoveRuns(const QList<int>& sorted)
+{
+    const auto runs = Runs(sorted);
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        beginRemoveRows({}, run->first, run->second);
+        rows_.erase(rows_.begin() + run->first, rows_.begin() + run->second + 1);
+        endRemoveRows();
+    }
+}
+
+void RenameListModel::RemoveByReset(const QList<int>& sorted)
+{
+    beginResetModel();
+    size_t kept = static_cast<size_t>(sorted.first());
+    qsizetype next = 0;
+    for (size_t i = kept; i < rows_.size(); ++i) {
+        if (next < sorted.size() && static_cast<size_t>(sorted[next]) == i)
+            ++next;
+        else
+            rows_[kept++] = std::move(rows_[i]);
+    }
+    rows_.resize(kept);
+    endResetModel();
+}
+
+void RenameListModel::SetRows(std::vector<FileRow> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    RebuildIndex();
+    endResetModel();
+}
+
+void RenameListModel::Clear()
+{
+    beginResetModel();
+    rows_.clear();
+    index_.clear();
+    endResetModel();
+}
+
+void RenameListModel::SetAllMarks(bool mark)
+{
+    for (FileRow& row : rows_)
+        row.EntryMark = mark;
+}
+
+void RenameListModel::SetMark(int i, bool mark)
+{
+    rows_[static_cast<size_t>(i)].EntryMark = mark;
+}
+
+void RenameListModel::SetNameAndDate(int i, const QString& name, const QString& date)
+{
+    FileRow& row = rows_[static_cast<size_t>(i)];
+    row.Name = name;
+    row.Date = date;
+    Q_EMIT dataChanged(index(i, NameColumn), index(i, DateColumn), {Qt::DisplayRole});
+}
+
+void RenameListModel::SetSourcePath(int i, const QString& path)
+{
+    UnindexEntry(i);
+    rows_[static_cast<size_t>(i)].SourcePath = path;
+    IndexEntry(i);
+}
+
+void RenameListModel::RebuildIndex()
+{
+    index_.clear();
+    IndexFrom(0);
+}
+
+void RenameListModel::IndexEntry(int i)
+{
+    QList<int>& holders = index_[Fold(Row(i).SourcePath)];
+    if (holders.isEmpty() || holders.last() < i)
+        holders.append(i);
+    else
+        holders.insert(std::lower_bound(holders.begin(), holders.end(), i), i);
+}
+
+void RenameListModel::UnindexEntry(int i)
+{
+    const auto it = index_.find(Fold(Row(i).SourcePath));
+    if (it == index_.end())
+        return;
+    it->removeOne(i);
+    if (it->isEmpty())
+        index_.erase(it);
+}
+
+void RenameListModel::UnindexFrom(int first)
+{
+    for (int i = Count() - 1; i >= first; --i)
+        UnindexEntry(i);
+}
+
+void RenameListModel::IndexFrom(int first)
+{
+    for (int i = first; i < Count(); ++i)
+        IndexEntry(i);
+}
