@@ -1,0 +1,32 @@
+#include "engine/preview.h"
+
+#include "catalogue/renamelist.h"
+#include "naming/datestamp.h"
+#include "naming/pathtext.h"
+#include "naming/trim.h"
+
+QString NormaliseOutputDir(const QString& text)
+{
+    const QString trimmed = TrimBlanks(text);
+    if (trimmed.isEmpty())
+        return trimmed;
+    return IncludeBackslash(trimmed);
+}
+
+QString TargetPathOf(const FileRow& entry, const NamingOptions& options, const QString& stamp, int k)
+{
+    const QString& base = options.Mode == RenameMode::CopyToOutput ? options.OutputDir : entry.Directory;
+    return base + NewFileName(options, stamp, k, entry.Name);
+}
+
+void BuildPreview(const RenameListModel& list, const NamingOptions& options, QStringList& output)
+{
+    output.clear();
+    const int n = list.Count();
+    output.reserve(n);
+    for (int k = 1; k <= n; ++k) {
+        const FileRow& entry = list.Row(k - 1);
+        const QString stamp = options.AddDate ? CaptureDateOf(entry.Directory + entry.Name) : QString();
+        output.append(TargetPathOf(entry, options, stamp, k));
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// File operations of a run: existence tests, a rename that never replaces,
+// and a copy that replaces its target only once the copy is complete.
+
+// True when a folder exists at the path (links followed).
+bool DirectoryExists(const QString& path);
+// True when something other than a folder exists at the path (links followed).
+bool FileExists(const QString& path);
+
+// True when the text can name one entry of a folder: not empty, not "." or
+// "..", no "/" and no NUL, and no longer than a file name may be.
+bool IsOneFileName(const QString& name);
+
+// Device and inode of a file; Valid is false when it cannot be read.
+struct FileIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    bool Valid = false;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+FileIdentity IdentityOf(const QString& path);
+
+// An open handle on a folder, for renames inside it.
+class FolderHandle {
+public:
+    // Throws PlatformError with the system's description when the folder
+    // cannot be opened.
+    explicit FolderHandle(const QString& folder);
+    ~FolderHandle();
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+
+    const QString& Folder() const { return folder_; }
+    // Renames the entry oldName of this folder to newName. Fails, leaving
+    // both names as they were, when newName is taken by anything at all.
+    bool RenameNoReplace(const QString& oldName, const QString& newName) const;
+
+private:
+    QString folder_;
+    int fd_ = -1;
+};
+
+// Copies source to target through a temporary file beside the target that
+// takes the source's permissions and last-write time and then replaces the
+// target. On failure no temporary file is left and an earlier target is
+// untouched. Refuses (returns false) when both name the same file.
+bool CopyReplacing(const QString& source, const QString& target);
