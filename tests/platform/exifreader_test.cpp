@@ -49,17 +49,19 @@ TEST_F(ExifReaderTest, StopsAtTheFirstNul)
     struct Row {
         QByteArray Stored;
         const char* Text;
+        Exiv2::TypeId Type = Exiv2::asciiString;
     };
     const Row rows[] = {
         {QByteArray("2004:09:04 19:52:06\0\0", 21), "2004:09:04 19:52:06"},
         {QByteArray("2004:03:13 12:33:04", 19), "2004:03:13 12:33:04"},
         {QByteArray("2009:06:28\0 14:33:00", 20), "2009:06:28"},
         {QByteArray("\0" "2009:06:28 14:33:00", 20), ""},
+        {QByteArray("2009:06:28 14:33:00\0", 20), "2009:06:28 14:33:00", Exiv2::undefined},
     };
     for (const Row& row : rows) {
         const QString path = Path(QStringLiteral("raw.jpg"));
         WriteJpeg(path);
-        WriteRawTag(path, "Exif.Photo.DateTimeOriginal", row.Stored);
+        WriteRawTag(path, "Exif.Photo.DateTimeOriginal", row.Stored, row.Type);
         EXPECT_EQ(ExifDateTimeOriginal(path), QString::fromUtf8(row.Text)) << row.Text;
     }
 }
