@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
+
+#include "naming/pathtext.h"
 
 // Opens the user's manual in the desktop's browser.
 class THelpRouter {
@@ -13,5 +16,8 @@ public:
 
 // The manual's file name beside the executable.
 inline const QString HelpFileName = QStringLiteral("zanvero.html");
+// The anchor of the manual's table of contents.
+inline const QString HelpContentsAnchor = QStringLiteral("contents");
 // DirOfPath + IncludeBackslash of the executable's path, then the manual's name.
-QString HelpPathFor(const QString& executablePath);
+// An executable name without an extension (the rule here) still gives its folder.
+QString HelpPathFor(const QString& executablePath, QChar delimiter = PathDelimiter());

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
+
+#include <memory>
 
 // The picture view of the "View" tab: shows one picture fitted to the pane
 // (AutoFit), or larger pictures at 100 % and smaller ones enlarged
@@ -10,6 +13,7 @@ class TImageEnView : public QWidget {
     Q_OBJECT
 public:
     explicit TImageEnView(QWidget* parent = nullptr);
+    ~TImageEnView() override;
 
     bool AutoFit() const;
     void SetAutoFit(bool on);
@@ -29,8 +33,27 @@ public:
     double Zoom() const;
     QSize PictureSize() const;
     bool HasPicture() const;
+    // The picture's pixels as drawn now (empty when none), and how far a
+    // picture larger than the pane is scrolled (its top-left corner's offset).
+    QSize ShownSize() const;
+    QPoint ScrollPosition() const;
+    // The note shown in place of a picture that cannot be decoded ("" if none).
+    QString Note() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     struct State;
-    State* state_;
+    std::unique_ptr<State> state_;
+
+    void Layout();
+    bool Decode(QSize shown);
+    void ClampScroll();
 };

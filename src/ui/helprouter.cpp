@@ -1,0 +1,27 @@
+#include "ui/helprouter.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+bool THelpRouter::HelpContents() const
+{
+    if (Helpfile.isEmpty() || !QFileInfo(Helpfile).isFile())
+        return false;
+    QUrl url = QUrl::fromLocalFile(QFileInfo(Helpfile).absoluteFilePath());
+    url.setFragment(HelpContentsAnchor);
+    return QDesktopServices::openUrl(url);
+}
+
+QString HelpPathFor(const QString& executablePath, QChar delimiter)
+{
+    QString folder = DirOfPath(executablePath, delimiter);
+    // DirOfPath finds no folder when the last component has no dot, which is
+    // how executables are named on this platform: take the text up to the
+    // last delimiter instead ("/" for an executable in the root).
+    if (folder.isEmpty())
+        folder = executablePath.left(executablePath.lastIndexOf(delimiter) + 1);
+    if (folder.isEmpty())
+        return HelpFileName;
+    return IncludeBackslash(folder, delimiter) + HelpFileName;
+}

@@ -1,0 +1,188 @@
+#include "ui/imageenview.h"
+
+#include "ui/imagefit.h"
+#include "ui/picturedecoder.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+const QColor Background(128, 128, 128);
+
+// Where the picture's top-left corner lies along one axis: centred when it is
+// shorter than the pane, else scrolled.
+int OriginAlong(int shown, int pane, int scroll)
+{
+    return shown < pane ? (pane - shown) / 2 : -scroll;
+}
+} // namespace
+
+struct TImageEnView::State {
+    bool AutoFit = false;
+    bool AutoStretch = false;
+    QString Path;
+    QSize Full;       // whole picture, display orientation
+    QImage Decoded;   // as decoded: full size or already reduced for the pane
+    QImage Shown;     // Decoded resampled to the current zoom
+    double Zoom = 1.0;
+    QPoint Scroll;
+    QString Note;
+    bool Dragging = false;
+    QPoint DragFrom;
+    QPoint ScrollAtPress;
+};
+
+TImageEnView::TImageEnView(QWidget* parent) : QWidget(parent), state_(std::make_unique<State>())
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(1, 1);
+}
+
+TImageEnView::~TImageEnView() = default;
+
+bool TImageEnView::AutoFit() const { return state_->AutoFit; }
+void TImageEnView::SetAutoFit(bool on) { state_->AutoFit = on; }
+bool TImageEnView::AutoStretch() const { return state_->AutoStretch; }
+void TImageEnView::SetAutoStretch(bool on) { state_->AutoStretch = on; }
+double TImageEnView::Zoom() const { return state_->Zoom; }
+QSize TImageEnView::PictureSize() const { return state_->Full; }
+bool TImageEnView::HasPicture() const { return !state_->Shown.isNull(); }
+QSize TImageEnView::ShownSize() const { return state_->Shown.size(); }
+QPoint TImageEnView::ScrollPosition() const { return state_->Scroll; }
+QString TImageEnView::Note() const { return state_->Note; }
+
+bool TImageEnView::LoadFromFile(const QString& path)
+{
+    Clear();
+    state_->Path = path;
+    if (!Decode({})) {
+        state_->Path.clear();
+        state_->Note = tr("This picture cannot be shown.");
+        update();
+        return false;
+    }
+    Layout();
+    return true;
+}
+
+void TImageEnView::Clear()
+{
+    State& s = *state_;
+    s.Path.clear();
+    s.Full = {};
+    s.Decoded = {};
+    s.Shown = {};
+    s.Scroll = {};
+    s.Note.clear();
+    update();
+}
+
+void TImageEnView::Update()
+{
+    Layout();
+    repaint();
+}
+
+// Decodes s.Path for drawing at `shown`; an invalid size means the size that
+// the layout rules give for the pane as it is now.
+bool TImageEnView::Decode(QSize shown)
+{
+    State& s = *state_;
+    DecodedPicture picture = DecodePicture(s.Path, [&](QSize full) {
+        if (shown.isValid())
+            return shown;
+        return ::ShownSize(full, LayoutZoom(full, size(), s.AutoFit, s.AutoStretch, s.Zoom));
+    });
+    if (picture.Image.isNull())
+        return false;
+    s.Full = picture.Full;
+    s.Decoded = std::move(picture.Image);
+    return true;
+}
+
+void TImageEnView::Layout()
+{
+    State& s = *state_;
+    if (s.Decoded.isNull())
+        return;
+    s.Zoom = LayoutZoom(s.Full, size(), s.AutoFit, s.AutoStretch, s.Zoom);
+    const QSize shown = ::ShownSize(s.Full, s.Zoom);
+    const bool reduced = s.Decoded.size() != s.Full;
+    const bool tooFew = shown.width() > s.Decoded.width() || shown.height() > s.Decoded.height();
+    if (reduced && tooFew)
+        Decode(shown);  // on failure (file gone meanwhile) the reduced pixels are enlarged
+    if (s.Shown.size() != shown)
+        s.Shown = s.Decoded.size() == shown
+            ? s.Decoded
+            : s.Decoded.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    ClampScroll();
+    update();
+}
+
+void TImageEnView::ClampScroll()
+{
+    State& s = *state_;
+    const QSize room = s.Shown.size() - size();
+    s.Scroll.setX(std::clamp(s.Scroll.x(), 0, std::max(room.width(), 0)));
+    s.Scroll.setY(std::clamp(s.Scroll.y(), 0, std::max(room.height(), 0)));
+}
+
+void TImageEnView::paintEvent(QPaintEvent*)
+{
+    const State& s = *state_;
+    QPainter painter(this);
+    painter.fillRect(rect(), Background);
+    if (!s.Shown.isNull()) {
+        const QPoint origin(OriginAlong(s.Shown.width(), width(), s.Scroll.x()),
+                            OriginAlong(s.Shown.height(), height(), s.Scroll.y()));
+        const QRect visible = QRect(origin, s.Shown.size()).intersected(rect());
+        painter.drawImage(visible.topLeft(), s.Shown, visible.translated(-origin));
+    } else if (!s.Note.isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, s.Note);
+    }
+}
+
+void TImageEnView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Layout();
+}
+
+void TImageEnView::mousePressEvent(QMouseEvent* event)
+{
+    State& s = *state_;
+    if (event->button() == Qt::LeftButton) {
+        s.Dragging = true;
+        s.DragFrom = event->position().toPoint();
+        s.ScrollAtPress = s.Scroll;
+    }
+    event->accept();
+}
+
+void TImageEnView::mouseMoveEvent(QMouseEvent* event)
+{
+    State& s = *state_;
+    if (!s.Dragging)
+        return;
+    s.Scroll = s.ScrollAtPress - (event->position().toPoint() - s.DragFrom);
+    ClampScroll();
+    update();
+    event->accept();
+}
+
+void TImageEnView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        state_->Dragging = false;
+    event->accept();
+}
+
+// The zoom follows the layout rules alone: clicks and the wheel are taken
+// here so that they reach no other handler either.
+void TImageEnView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void TImageEnView::wheelEvent(QWheelEvent* event) { event->accept(); }
