@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds every test with AddressSanitizer + UndefinedBehaviorSanitizer and runs
+# the whole suite under them; any finding fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZANVERO_TESTS=ON -DZANVERO_SANITIZE=ON \
+      -DZANVERO_WERROR="$([ "${CI:-}" = "true" ] && echo ON || echo OFF)"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cmake --build build-asan
+ctest --test-dir build-asan --output-on-failure -j2
