@@ -1,3 +1,4 @@
+#include "ui/aboutunit.h"
 #include "ui/unit1.h"
 
 #include <QApplication>
@@ -5,7 +6,10 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zanvero"));
+    // The first window made is the main window: closing it ends the program.
     TForm1 form;
+    TAboutForm hiddenAbout;
     form.show();
-    return app.exec();
+    return QApplication::exec();
 }

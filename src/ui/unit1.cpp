@@ -1,10 +1,121 @@
 #include "ui/unit1.h"
 
+#include "platform/platformerror.h"
+#include "ui/dialoghooks.h"
 #include "ui/globals.h"
+#include "ui/shelltreeview.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <exception>
+
+QString DefaultOutputFolder()
+{
+    return QDir::homePath() + QStringLiteral("/olstrade");
+}
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(ProductTitle);
+    BuildForm1(this, ui_);
+    WireViews();
+    WireControls();
     resize(847, 656);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    // The tree selects the home folder as it fills; ListingEnabled is still
+    // false then, so that selection lists nothing.
+    ui_.OrtusShellTreeView1->Fill();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    ExampleExt.clear();
+    CurrentFolder.clear();
+    ListingEnabled = false;
+}
+
+void TForm1::FormCreate()
+{
+    ui_.filterEdit->setText(QStringLiteral("*.*"));
+    ExampleExt = QStringLiteral(".dat");
+    const QString output = DefaultOutputFolder();
+    // Start-up goes on when the folder cannot be made, so that the window
+    // stays usable with another output folder.
+    Guard([&] {
+        if (!QFileInfo(output).isDir() && !QDir().mkdir(output))
+            throw PlatformError(QStringLiteral("Cannot create ") + output);
+    });
+    ui_.Edit3->setText(output);
+    setWindowTitle(ProductTitle);
+    CurrentFolder.clear();
+    ListingEnabled = true;
+    UpdateExamples();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TForm1::FormClose()
+{
+    return Dialogs().Question(this, QStringLiteral("Confirm"), QStringLiteral("Do you want to exit ?")) ==
+           QMessageBox::Yes;
+}
+
+void TForm1::Exit1Click()
+{
+    close();
+}
+
+void TForm1::Guard(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const PlatformError& error) {
+        ShowError(error.Message());
+    } catch (const std::exception& error) {
+        ShowError(QString::fromLocal8Bit(error.what()));
+    }
+    FlushLog();
+}
+
+void TForm1::ShowError(const QString& message)
+{
+    Dialogs().Critical(this, ProductTitle, message + QLatin1Char('.'));
+}
+
+void TForm1::FlushLog()
+{
+    const QStringList lines = log_.TakePending();
+    if (!lines.isEmpty())
+        ui_.logMemo->appendPlainText(lines.join(QLatin1Char('\n')));
+    if (log_.TimerEnabled() && !ui_.logTimer->isActive())
+        ui_.logTimer->start();
+}
+
+void TForm1::logTimerTimer()
+{
+    const QString caption = log_.Tick();
+    ui_.PageControl1->setTabText(ui_.PageControl1->indexOf(ui_.TabSheet3), caption);
+    if (!log_.TimerEnabled())
+        ui_.logTimer->stop();
+}
+
+void TForm1::ToolButton12Click()
+{
+    log_.Clear();
+    ui_.logMemo->clear();
 }

@@ -1,10 +1,102 @@
 #pragma once
 
-#include <QMainWindow>
+#include "catalogue/filelistmodel.h"
+#include "catalogue/renamelist.h"
+#include "engine/errorlog.h"
+#include "engine/renamerun.h"
+#include "naming/naming.h"
+#include "ui/helprouter.h"
+#include "ui/unit1ui.h"
 
-// The main window (placeholder until its controls are built).
-class TForm1 : public QMainWindow {
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+
+class TListView;
+
+// The main window. Its handlers read the controls, call the logic of
+// naming/, catalogue/ and engine/, and show the result; an error that a
+// handler does not catch is shown in the error box and the window goes on.
+class TForm1 : public QMainWindow, private RunObserver {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The naming options as the controls hold them now.
+    NamingOptions ReadOptions() const;
+    void UpdateExamples();
+    void LoadFolder(const QString& folder);
+    void UpdateCounts();
+
+public Q_SLOTS:
+    void OrtusShellTreeView1Change();
+    void Button3Click();
+    void folderListViewClick();
+    void ToolButton1Click();
+    void ToolButton3Click();
+    void ToolButton7Click();
+    void ToolButton8Click();
+    void readyListViewClick();
+    void Edit2Change();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void CheckBox4Click();
+    void SpinEdit1Change();
+    void SpinEdit2Change();
+    void SpinEdit3Change();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void Edit3Change();
+    void Button2Click();
+    void Button1Click();
+    void previewButtonClick();
+    void renameButtonClick();
+    void ToolButton9Click();
+    void ToolButton10Click();
+    void ToolButton11Click();
+    void ToolButton12Click();
+    void logTimerTimer();
+    void Exit1Click();
+    void Content1Click();
+    void About1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;  // FormClose
+
+private:
+    void FormCreate();
+    bool FormClose();
+    void WireControls();
+    void WireViews();
+    // Runs one handler: an uncaught error goes to the error box, then the
+    // lines it logged are moved into the log's text box in one append.
+    void Guard(const std::function<void()>& handler);
+    void ShowError(const QString& message);
+    void FlushLog();
+    void ShowOutput();
+    void ShowListedFile(const TListView& view, const FileListModel& model);
+    QString ReadOutputFolder();
+
+    // RunObserver
+    void OutputDirNormalised(const QString& text) override;
+    void ShowMessage(const QString& text) override;
+    void SetRenameEnabled(bool enabled) override;
+    void LogCleared() override;
+    void OutputListChanged() override;
+    void SetProgressMaximum(int maximum) override;
+    void SetProgressPosition(int position) override;
+    QString TreeFolderPath() override;
+    void ListFolder(const QString& folder) override;
+
+    Form1Ui ui_;
+    FileListModel folderList_;
+    RenameListModel readyList_;
+    QStringList output_;
+    ErrorLog log_;
+    THelpRouter HelpRouter1;
 };
+
+// The default output folder: "olstrade" in the user's home folder.
+QString DefaultOutputFolder();

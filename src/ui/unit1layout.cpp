@@ -1,0 +1,192 @@
+// The main window's frame: menu, the three columns with their splitters, the
+// folder tree and both file lists. The right column is in unit1tabs.cpp.
+#include "ui/unit1ui.h"
+
+#include "ui/listview.h"
+#include "ui/shelltreeview.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+QIcon WindowIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 40, 40), 2));
+    painter.setBrush(QColor(70, 130, 180));
+    painter.drawRoundedRect(QRectF(3, 7, 26, 20), 3, 3);
+    painter.setBrush(QColor(250, 210, 60));
+    painter.drawEllipse(QPointF(11, 14), 3.5, 3.5);
+    painter.setBrush(QColor(60, 150, 70));
+    painter.drawPolygon(QPolygonF({QPointF(5, 25), QPointF(14, 16), QPointF(20, 22), QPointF(27, 25)}));
+    return QIcon(pixmap);
+}
+
+QFrame* Panel(const char* name, QFrame::Shadow bevel, QBoxLayout::Direction direction)
+{
+    auto* panel = Named(new QFrame, name);
+    panel->setFrameStyle(bevel == QFrame::Plain ? QFrame::NoFrame : (QFrame::StyledPanel | bevel));
+    auto* layout = new QBoxLayout(direction, panel);
+    layout->setContentsMargins(bevel == QFrame::Plain ? QMargins() : QMargins(1, 1, 1, 1));
+    layout->setSpacing(0);
+    return panel;
+}
+
+QSplitter* Splitter(const char* name, Qt::Orientation orientation)
+{
+    auto* splitter = Named(new QSplitter(orientation), name);
+    splitter->setHandleWidth(3);
+    splitter->setChildrenCollapsible(false);
+    return splitter;
+}
+
+QStatusBar* StatusBar(const char* name, QLabel*& panel)
+{
+    auto* bar = Named(new QStatusBar, name);
+    bar->setSizeGripEnabled(false);
+    panel = new QLabel;
+    panel->setMinimumWidth(50);
+    bar->addWidget(panel, 1);
+    return bar;
+}
+
+QWidget* FilterStrip(Form1Ui& ui)
+{
+    auto* strip = Panel("Panel10", QFrame::Plain, QBoxLayout::LeftToRight);
+    strip->layout()->setContentsMargins(4, 2, 2, 2);
+    strip->layout()->setSpacing(4);
+    auto* label = Named(new QLabel(QStringLiteral("Filter:")), "Label8");
+    ui.filterEdit = Named(new QLineEdit(QStringLiteral("*.jpg")), "filterEdit");
+    ui.filterEdit->setMinimumWidth(60);
+    label->setBuddy(ui.filterEdit);
+    ui.Button3 = Named(new QPushButton(QStringLiteral("Refresh")), "Button3");
+    strip->layout()->addWidget(label);
+    strip->layout()->addWidget(ui.filterEdit);
+    strip->layout()->addWidget(ui.Button3);
+    return strip;
+}
+
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint)
+{
+    auto* button = Named(new QToolButton, name);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(button);
+    return button;
+}
+
+QWidget* LeftColumn(Form1Ui& ui)
+{
+    auto* tree = Named(new TOrtusShellTreeView, "OrtusShellTreeView1");
+    ui.OrtusShellTreeView1 = tree;
+    auto* pages = Named(new QTabWidget, "PageControl3");
+    auto* sheet = Panel("TabSheet5", QFrame::Plain, QBoxLayout::TopToBottom);
+    sheet->layout()->addWidget(tree);
+    pages->addTab(sheet, QStringLiteral("Directory && Files"));
+
+    auto* bar = Named(new QToolBar, "ToolBar1");
+    bar->setOrientation(Qt::Vertical);
+    ui.ToolButton1 = AddToolButton(bar, "ToolButton1", QStringLiteral(">"),
+                                   QStringLiteral("Add the selected images to 'Files to name' list"));
+    ui.ToolButton3 = AddToolButton(bar, "ToolButton3", QStringLiteral(">>"),
+                                   QStringLiteral("Add all images to 'Files to name' list"));
+    ui.folderListView = Named(new TListView, "folderListView");
+    auto* listRow = new QHBoxLayout;
+    listRow->setSpacing(0);
+    listRow->addWidget(ui.folderListView, 1);
+    listRow->addWidget(bar);
+
+    auto* panel2 = Panel("Panel2", QFrame::Raised, QBoxLayout::TopToBottom);
+    auto* layout = static_cast<QBoxLayout*>(panel2->layout());
+    layout->addWidget(FilterStrip(ui));
+    layout->addLayout(listRow, 1);
+    layout->addWidget(StatusBar("StatusBar2", ui.StatusBar2Panel));
+
+    auto* splitter = Splitter("Splitter1", Qt::Vertical);
+    splitter->addWidget(pages);
+    splitter->addWidget(panel2);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({185, 400});
+    auto* panel1 = Panel("Panel1", QFrame::Plain, QBoxLayout::TopToBottom);
+    panel1->layout()->addWidget(splitter);
+    return panel1;
+}
+
+QWidget* MiddleColumn(Form1Ui& ui)
+{
+    auto* bar = Named(new QToolBar, "ToolBar2");
+    ui.ToolButton7 = AddToolButton(bar, "ToolButton7", QStringLiteral("Remove"),
+                                   QStringLiteral("Remove the selected images from 'Files to name' list"));
+    ui.ToolButton8 = AddToolButton(bar, "ToolButton8", QStringLiteral("Clear"),
+                                   QStringLiteral("Clear 'Files to name' list"));
+    ui.readyListView = Named(new TListView, "readyListView");
+    auto* sheet = Panel("TabSheet4", QFrame::Plain, QBoxLayout::TopToBottom);
+    sheet->layout()->addWidget(bar);
+    sheet->layout()->addWidget(ui.readyListView);
+    auto* pages = Named(new QTabWidget, "PageControl2");
+    pages->addTab(sheet, QStringLiteral("Files to rename"));
+
+    auto* panel6 = Panel("Panel6", QFrame::Plain, QBoxLayout::TopToBottom);
+    panel6->layout()->addWidget(pages);
+    panel6->layout()->addWidget(StatusBar("StatusBar4", ui.StatusBar4Panel));
+    return panel6;
+}
+
+void BuildMenu(QMainWindow* form, Form1Ui& ui)
+{
+    QMenuBar* bar = form->menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* file = Named(bar->addMenu(QStringLiteral("&File")), "d1");
+    ui.Exit1 = Named(file->addAction(QStringLiteral("E&xit")), "Exit1");
+    for (auto [name, text] : {std::pair{"Edit1", "&Edit"}, std::pair{"Action1", "&Action"}})
+        Named(bar->addMenu(QString::fromLatin1(text)), name)->menuAction()->setVisible(false);
+    QMenu* help = Named(bar->addMenu(QStringLiteral("&Help")), "Help1");
+    ui.Content1 = Named(help->addAction(QStringLiteral("&Content")), "Content1");
+    Named(help->addSeparator(), "N1");
+    ui.About1 = Named(help->addAction(QStringLiteral("&About")), "About1");
+}
+} // namespace
+
+void BuildForm1(QMainWindow* form, Form1Ui& ui)
+{
+    form->setObjectName(QStringLiteral("Form1"));
+    form->setWindowTitle(QStringLiteral("Zanvero"));
+    form->setWindowIcon(WindowIcon());
+    BuildMenu(form, ui);
+
+    auto* inner = Splitter("Splitter3", Qt::Horizontal);
+    inner->addWidget(MiddleColumn(ui));
+    inner->addWidget(BuildRightColumn(ui));
+    inner->setStretchFactor(1, 1);
+    inner->setSizes({201, 420});
+    auto* panel4 = Panel("Panel4", QFrame::Plain, QBoxLayout::LeftToRight);
+    panel4->layout()->addWidget(inner);
+
+    auto* outer = Splitter("Splitter2", Qt::Horizontal);
+    outer->addWidget(LeftColumn(ui));
+    outer->addWidget(panel4);
+    outer->setStretchFactor(1, 1);
+    outer->setSizes({217, 624});
+    form->setCentralWidget(outer);
+
+    ui.logTimer = Named(new QTimer(form), "logTimer");
+    ui.logTimer->setInterval(300);
+}

@@ -1,0 +1,82 @@
+// The handlers of the folder list and the rename list: listing a folder,
+// queueing, removing, clearing and the counters under both lists.
+#include "ui/unit1.h"
+
+#include "catalogue/folderscan.h"
+#include "naming/pathtext.h"
+#include "naming/trim.h"
+#include "ui/globals.h"
+#include "ui/listview.h"
+#include "ui/outputlistbox.h"
+#include "ui/shelltreeview.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+void TForm1::LoadFolder(const QString& folder)
+{
+    if (!ListingEnabled)
+        return;
+    CurrentFolder = folder;
+    if (!TrimBlanks(CurrentFolder).isEmpty())
+        CurrentFolder = IncludeBackslash(CurrentFolder);
+    folderList_.SetRows(ScanFolder(folder, ui_.filterEdit->text()));
+    UpdateCounts();
+}
+
+void TForm1::OrtusShellTreeView1Change()
+{
+    Guard([this] { LoadFolder(ui_.OrtusShellTreeView1->SelectedPath()); });
+}
+
+void TForm1::Button3Click()
+{
+    Guard([this] { LoadFolder(ui_.OrtusShellTreeView1->SelectedPath()); });
+}
+
+void TForm1::ToolButton1Click()
+{
+    Guard([this] {
+        readyList_.AddRows(folderList_.Rows(), ui_.folderListView->SelectedRows(),
+                           [this](const QString& line) { log_.AddLog(line); });
+        UpdateCounts();
+    });
+}
+
+void TForm1::ToolButton3Click()
+{
+    Guard([this] {
+        readyList_.AddAllRows(folderList_.Rows(), [this](const QString& line) { log_.AddLog(line); });
+        UpdateCounts();
+    });
+}
+
+void TForm1::ToolButton7Click()
+{
+    Guard([this] {
+        readyList_.RemoveRows(ui_.readyListView->SelectedRows());
+        UpdateCounts();
+    });
+}
+
+void TForm1::ToolButton8Click()
+{
+    Guard([this] {
+        readyList_.Clear();
+        UpdateCounts();
+    });
+}
+
+void TForm1::UpdateCounts()
+{
+    const bool queued = readyList_.Count() > 0;
+    ui_.renameButton->setEnabled(queued);
+    ui_.previewButton->setEnabled(queued);
+    if (!queued && !output_.isEmpty()) {
+        output_.clear();
+        ShowOutput();
+    }
+    ui_.StatusBar2Panel->setText(QStringLiteral("Total files:") + QString::number(folderList_.Count()));
+    ui_.StatusBar4Panel->setText(QStringLiteral("Total files:") + QString::number(readyList_.Count()));
+}
