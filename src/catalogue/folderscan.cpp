@@ -1,0 +1,36 @@
+#include "catalogue/folderscan.h"
+
+#include "catalogue/fileinfo.h"
+#include "naming/pathtext.h"
+#include "naming/trim.h"
+#include "platform/filesearch.h"
+#include "platform/mimetypes.h"
+
+namespace {
+constexpr std::uint32_t PassedOver = HiddenAttribute | SystemAttribute | VolumeAttribute | DirectoryAttribute;
+
+FileRow RowFor(const QString& directory, const FolderEntry& entry)
+{
+    FileRow row;
+    row.Name = entry.Name;
+    row.Directory = directory;
+    row.Type = MimeInfoFor(entry.Name, entry.Status.Mode).TypeName;
+    row.Size = QString::number(entry.Status.Size);
+    row.Date = DateTimeText(FileTimeToDate(entry.Status.LastAccessTime));
+    row.SourcePath = directory + entry.Name;
+    return row;
+}
+} // namespace
+
+std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter)
+{
+    std::vector<FileRow> rows;
+    if (TrimBlanks(folderText).isEmpty())
+        return rows;
+    const QString directory = IncludeBackslash(folderText);
+    FolderSearch search(directory, filter, PassedOver);
+    FolderEntry entry;
+    while (search.Next(entry))
+        rows.push_back(RowFor(directory, entry));
+    return rows;
+}

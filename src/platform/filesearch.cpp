@@ -1,0 +1,110 @@
+#include "platform/filesearch.h"
+
+#include <QFile>
+
+namespace {
+bool SameLetter(QChar a, QChar b)
+{
+    return a == b || a.toCaseFolded() == b.toCaseFolded();
+}
+
+// One character of a name: a surrogate pair counts as one.
+qsizetype CharLength(QStringView text, qsizetype at)
+{
+    return at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+}
+
+// Greedy match that returns to the last "*" on a mismatch; linear in practice.
+bool WildcardMatch(QStringView name, QStringView pattern)
+{
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern.at(p) == u'*') {
+            starP = ++p;
+            starN = n;
+        } else if (p < pattern.size() && pattern.at(p) == u'?') {
+            n += CharLength(name, n);
+            ++p;
+        } else if (p < pattern.size() && SameLetter(pattern.at(p), name.at(n))) {
+            ++n;
+            ++p;
+        } else if (starP >= 0) {
+            p = starP;
+            starN += CharLength(name, starN);
+            n = starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern.at(p) == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+bool IsEveryName(QStringView filter)
+{
+    return filter == u"*.*" || filter == u"*";
+}
+
+bool IsUnusable(QStringView filter)
+{
+    return filter.isEmpty() || filter.contains(u'/') || filter.contains(QChar(0));
+}
+} // namespace
+
+bool MatchesFilter(QStringView name, QStringView filter)
+{
+    if (IsUnusable(filter))
+        return false;
+    return IsEveryName(filter) || WildcardMatch(name, filter);
+}
+
+FolderSearch::FolderSearch(const QString& folder, const QString& filter, std::uint32_t skipAttributes)
+    : filter_(filter), matchAll_(IsEveryName(filter)), matchNone_(IsUnusable(filter)), skip_(skipAttributes)
+{
+    if (!matchNone_ && !folder.isEmpty())
+        dir_ = opendir(QFile::encodeName(folder).constData());
+}
+
+FolderSearch::~FolderSearch()
+{
+    if (dir_)
+        closedir(dir_);
+}
+
+bool FolderSearch::PassedOverByType(unsigned char type) const
+{
+    switch (type) {
+    case DT_DIR:
+        return skip_ & DirectoryAttribute;
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+        return skip_ & SystemAttribute;
+    default: // regular files, links and unknown types need the query
+        return false;
+    }
+}
+
+bool FolderSearch::Next(FolderEntry& entry)
+{
+    if (!dir_)
+        return false;
+    while (const dirent* found = readdir(dir_)) {
+        if (found->d_name[0] == '.' && (skip_ & HiddenAttribute))
+            continue;
+        if (PassedOverByType(found->d_type))
+            continue;
+        entry.Name = QFile::decodeName(found->d_name);
+        if (!matchAll_ && !WildcardMatch(entry.Name, filter_))
+            continue;
+        // An entry gone since the folder listed it is no longer there to show.
+        if (!StatusAt(dirfd(dir_), found->d_name, entry.Name, entry.Status))
+            continue;
+        if (entry.Status.Attributes & skip_)
+            continue;
+        return true;
+    }
+    return false;
+}

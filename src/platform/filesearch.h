@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/filestatus.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <dirent.h>
+
+// Whether a file name matches a wildcard filter, letter case ignored: "*"
+// stands for any run of characters, "?" for exactly one, and "*.*" for every
+// name, also one without a dot. An empty filter or one holding a path
+// separator matches nothing.
+bool MatchesFilter(QStringView name, QStringView filter);
+
+// One entry that a folder search found.
+struct FolderEntry {
+    QString Name;
+    FileStatus Status;
+};
+
+// The entries of one folder whose names match a filter, in the order the
+// folder gives them. Entries with any of `skipAttributes` are passed over;
+// those recognisable by name or entry type are passed over without a query.
+// Each remaining entry costs one statx relative to the open folder.
+class FolderSearch {
+public:
+    FolderSearch(const QString& folder, const QString& filter, std::uint32_t skipAttributes);
+    ~FolderSearch();
+    FolderSearch(const FolderSearch&) = delete;
+    FolderSearch& operator=(const FolderSearch&) = delete;
+
+    // False when the folder cannot be opened; the search then finds nothing.
+    bool IsOpen() const { return dir_ != nullptr; }
+    // The next entry, or false at the end.
+    bool Next(FolderEntry& entry);
+
+private:
+    bool PassedOverByType(unsigned char type) const;
+
+    DIR* dir_ = nullptr;
+    QString filter_;
+    bool matchAll_ = false;
+    bool matchNone_ = false;
+    std::uint32_t skip_ = 0;
+};

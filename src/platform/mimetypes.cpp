@@ -1,0 +1,119 @@
+#include "platform/mimetypes.h"
+
+#include "platform/globindex.h"
+
+#include <QHash>
+#include <QMimeDatabase>
+#include <QMutex>
+
+#include <sys/stat.h>
+
+namespace {
+struct IconList {
+    QMutex Lock;
+    QStringList Names;
+    QHash<QString, int> Index;
+};
+
+IconList& Icons()
+{
+    static IconList icons;
+    return icons;
+}
+
+QString InodeTypeFor(std::uint32_t mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFDIR:
+        return QStringLiteral("inode/directory");
+    case S_IFIFO:
+        return QStringLiteral("inode/fifo");
+    case S_IFSOCK:
+        return QStringLiteral("inode/socket");
+    case S_IFCHR:
+        return QStringLiteral("inode/chardevice");
+    case S_IFBLK:
+        return QStringLiteral("inode/blockdevice");
+    case S_IFLNK:
+        return QStringLiteral("inode/symlink");
+    default:
+        return {};
+    }
+}
+
+MimeInfo InfoOf(const QMimeType& type)
+{
+    return MimeInfo {type.comment(), type.iconName(), IconIndex(type.iconName())};
+}
+
+const GlobIndex& NameSpecificGlobs()
+{
+    static const GlobIndex index = [] {
+        QStringList patterns;
+        for (const QMimeType& type : QMimeDatabase().allMimeTypes())
+            patterns += type.globPatterns();
+        return GlobIndex(patterns);
+    }();
+    return index;
+}
+
+// The part of the name from its first dot on: every "*.x" pattern that
+// matches the name matches within it.
+QString EndingKey(QStringView name)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot).toString();
+}
+
+struct MimeCache {
+    QHash<std::uint32_t, MimeInfo> ByInodeType;
+    QHash<QString, MimeInfo> ByEnding;
+};
+} // namespace
+
+MimeInfo LookUpMimeInfo(const QString& name, std::uint32_t mode)
+{
+    const QMimeDatabase database;
+    const QString inodeType = InodeTypeFor(mode);
+    if (!inodeType.isEmpty())
+        return InfoOf(database.mimeTypeForName(inodeType));
+    return InfoOf(database.mimeTypeForFile(name, QMimeDatabase::MatchExtension));
+}
+
+MimeInfo MimeInfoFor(QStringView name, std::uint32_t mode)
+{
+    thread_local MimeCache cache;
+    if (!InodeTypeFor(mode).isEmpty()) {
+        const std::uint32_t kind = mode & S_IFMT;
+        auto found = cache.ByInodeType.find(kind);
+        if (found == cache.ByInodeType.end())
+            found = cache.ByInodeType.insert(kind, LookUpMimeInfo({}, mode));
+        return found.value();
+    }
+    if (NameSpecificGlobs().AnyMatches(name))
+        return LookUpMimeInfo(name.toString(), mode);
+    const QString key = EndingKey(name);
+    auto found = cache.ByEnding.find(key);
+    if (found == cache.ByEnding.end())
+        found = cache.ByEnding.insert(key, LookUpMimeInfo(name.toString(), mode));
+    return found.value();
+}
+
+QStringList MimeIconNames()
+{
+    IconList& icons = Icons();
+    QMutexLocker locker(&icons.Lock);
+    return icons.Names;
+}
+
+int IconIndex(const QString& iconName)
+{
+    IconList& icons = Icons();
+    QMutexLocker locker(&icons.Lock);
+    const auto found = icons.Index.constFind(iconName);
+    if (found != icons.Index.constEnd())
+        return found.value();
+    icons.Names.push_back(iconName);
+    icons.Index.insert(iconName, static_cast<int>(icons.Names.size() - 1));
+    return static_cast<int>(icons.Names.size() - 1);
+}
