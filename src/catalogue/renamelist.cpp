@@ -79,7 +79,7 @@ void RenameListModel::AddCandidates(const std::vector<const FileRow*>& candidate
 bool RenameListModel::Accept(const FileRow& row, std::vector<FileRow>& accepted, const LogLine& addLog)
 {
     QString path = row.Directory + row.Name;
-    QList<int>& holders = index_[Fold(path)];
+    Holders& holders = index_[Fold(path)];
     if (!holders.isEmpty()) {
         if (addLog)
             addLog(QStringLiteral("Duplicat file name:") + path);
@@ -108,13 +108,11 @@ void RenameListModel::RemoveRows(QList<int> indices)
     const QList<int> sorted = SortedValid(std::move(indices), Count());
     if (sorted.isEmpty())
         return;
-    const int first = sorted.first();
-    UnindexFrom(first);
     if (Runs(sorted).size() <= MaxRemovalRuns)
         RemoveRuns(sorted);
     else
         RemoveByReset(sorted);
-    IndexFrom(first);
+    ShiftIndex(sorted);
 }
 
 // From the last run to the first, so that the runs still to go keep their indices.
@@ -188,12 +186,13 @@ void RenameListModel::SetSourcePath(int i, const QString& path)
 void RenameListModel::RebuildIndex()
 {
     index_.clear();
-    IndexFrom(0);
+    for (int i = 0; i < Count(); ++i)
+        IndexEntry(i);
 }
 
 void RenameListModel::IndexEntry(int i)
 {
-    QList<int>& holders = index_[Fold(Row(i).SourcePath)];
+    Holders& holders = index_[Fold(Row(i).SourcePath)];
     if (holders.isEmpty() || holders.last() < i)
         holders.append(i);
     else
@@ -210,14 +209,16 @@ void RenameListModel::UnindexEntry(int i)
         index_.erase(it);
 }
 
-void RenameListModel::UnindexFrom(int first)
+void RenameListModel::ShiftIndex(const QList<int>& removed)
 {
-    for (int i = Count() - 1; i >= first; --i)
-        UnindexEntry(i);
-}
-
-void RenameListModel::IndexFrom(int first)
-{
-    for (int i = first; i < Count(); ++i)
-        IndexEntry(i);
+    for (auto it = index_.begin(); it != index_.end();) {
+        Holders& holders = it.value();
+        holders.removeIf([&removed](int i) { return std::binary_search(removed.begin(), removed.end(), i); });
+        for (int& i : holders)
+            i -= static_cast<int>(std::lower_bound(removed.begin(), removed.end(), i) - removed.begin());
+        if (holders.isEmpty())
+            it = index_.erase(it);
+        else
+            ++it;
+    }
 }

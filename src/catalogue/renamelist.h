@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QVarLengthArray>
 
 #include <functional>
 
@@ -51,11 +52,11 @@ private:
     void RebuildIndex();
     void IndexEntry(int i);
     void UnindexEntry(int i);
-    // Drop / restore the index entries of rows first..Count()-1, whose
-    // indices move when rows before them go.
-    void UnindexFrom(int first);
-    void IndexFrom(int first);
+    // Drops the removed indices (ascending) from the index and moves the
+    // later ones down, without folding any path again.
+    void ShiftIndex(const QList<int>& removed);
 
-    // Folded path -> indices holding it, ascending.
-    QHash<QString, QList<int>> index_;
+    // Folded path -> indices holding it, ascending; almost always just one.
+    using Holders = QVarLengthArray<int, 1>;
+    QHash<QString, Holders> index_;
 };
