@@ -16,7 +16,18 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent)
 {
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::Changed);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::NoteText);
+    connect(this, &QSpinBox::textChanged, this, &TSpinEdit::NoteText);
+    lastText_ = lineEdit()->text();
+}
+
+void TSpinEdit::NoteText()
+{
+    const QString text = lineEdit()->text();
+    if (text == lastText_)
+        return;
+    lastText_ = text;
+    Q_EMIT Changed();
 }
 
 std::int32_t TSpinEdit::Value() const
@@ -33,6 +44,7 @@ void TSpinEdit::SetValue(std::int32_t value)
     const QString text = QString::number(bounded);
     if (lineEdit()->text() != text)
         lineEdit()->setText(text);
+    NoteText();
 }
 
 void TSpinEdit::stepBy(int steps)
@@ -59,4 +71,5 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event)
     const std::int32_t value = Value();
     QSpinBox::focusOutEvent(event);
     SetValue(value);
+    NoteText();
 }

@@ -26,6 +26,13 @@ protected:
     QValidator::State validate(QString& input, int& pos) const override;
     int valueFromText(const QString& text) const override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // QSpinBox rewrites its text with the text's signals blocked; this fires
+    // Changed() for every text that differs from the last one seen.
+    void NoteText();
+
+    QString lastText_;
 };
 
 // The reading rule on its own: the text as a decimal integer, else 1.

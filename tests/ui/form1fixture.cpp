@@ -1,0 +1,84 @@
+#include "form1fixture.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QPlainTextEdit>
+
+void Form1Test::SetUp()
+{
+    ASSERT_TRUE(home_.isValid());
+    QApplication::setQuitOnLastWindowClosed(false);
+    oldHome_ = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    DialogHooks& hooks = Dialogs();
+    hooks.Question = [this](QWidget*, const QString& caption, const QString& text) {
+        Questions.append(caption + QLatin1Char('|') + text);
+        return Answer;
+    };
+    hooks.Message = [this](QWidget*, const QString&, const QString& text) { Messages.append(text); };
+    hooks.Critical = [this](QWidget*, const QString& caption, const QString& text) {
+        Errors.append(caption + QLatin1Char('|') + text);
+    };
+    hooks.ChooseFolder = [this](QWidget*, const QString& title, const QString&) {
+        ChooserTitles.append(title);
+        return ChosenFolder;
+    };
+    hooks.OpenUrl = [this](const QUrl& url) {
+        Opened.append(url);
+        return true;
+    };
+}
+
+void Form1Test::TearDown()
+{
+    form_.reset();
+    ResetDialogs();
+    qputenv("HOME", oldHome_);
+}
+
+TForm1& Form1Test::Form()
+{
+    if (!form_)
+        form_ = std::make_unique<TForm1>();
+    return *form_;
+}
+
+QString Form1Test::TabCaption(const char* pages, const char* sheet)
+{
+    auto* tabs = Find<QTabWidget>(pages);
+    return tabs->tabText(tabs->indexOf(Find<QWidget>(sheet)));
+}
+
+QStringList Form1Test::LogLines()
+{
+    const QString text = Find<QPlainTextEdit>("logMemo")->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void Form1Test::SelectFolder(const QString& path)
+{
+    QObject* tree = Find<QObject>("OrtusShellTreeView1");
+    bool found = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(tree, "SelectPath", Q_RETURN_ARG(bool, found), Q_ARG(QString, path)));
+    ASSERT_TRUE(found) << path.toStdString();
+}
+
+void Form1Test::SelectRows(const char* view, const QList<int>& rows)
+{
+    auto* list = Find<QAbstractItemView>(view);
+    QItemSelection selection;
+    for (int row : rows)
+        selection.select(list->model()->index(row, 0), list->model()->index(row, list->model()->columnCount() - 1));
+    list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+QStringList Form1Test::Column(const char* view, int column)
+{
+    const QAbstractItemModel* model = Find<QAbstractItemView>(view)->model();
+    QStringList cells;
+    for (int row = 0; row < model->rowCount(); ++row)
+        cells.append(model->index(row, column).data().toString());
+    return cells;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/dialoghooks.h"
+#include "ui/unit1.h"
+
+#include <QAbstractButton>
+#include <QByteArray>
+#include <QLabel>
+#include <QList>
+#include <QStatusBar>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// A main window on a temporary home folder, with every modal box answered
+// and recorded instead of shown.
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    // Makes the window on first use, so that a test can prepare the home folder.
+    TForm1& Form();
+    QString Home() const { return home_.path(); }
+
+    template <typename T>
+    T* Find(const char* name)
+    {
+        T* child = Form().template findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            throw std::runtime_error(std::string("no control named ") + name);
+        return child;
+    }
+    void Click(const char* name) { Find<QAbstractButton>(name)->click(); }
+    QString Panel0(const char* statusBar) { return Find<QStatusBar>(statusBar)->findChild<QLabel*>()->text(); }
+    QString TabCaption(const char* pages, const char* sheet);
+    QStringList LogLines();
+    // Selects a folder in the tree, as a user's click would.
+    void SelectFolder(const QString& path);
+    // Selects the given rows of a list view (by objectName), replacing its selection.
+    void SelectRows(const char* view, const QList<int>& rows);
+    QStringList Column(const char* view, int column);
+
+    QMessageBox::StandardButton Answer = QMessageBox::Yes;
+    QString ChosenFolder;
+    QStringList Questions;
+    QStringList Messages;
+    QStringList Errors;  // caption + "|" + text
+    QStringList ChooserTitles;
+    QList<QUrl> Opened;
+
+private:
+    QTemporaryDir home_;
+    QByteArray oldHome_;
+    std::unique_ptr<TForm1> form_;
+};
