@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <exiv2/exiv2.hpp>
@@ -252,4 +253,22 @@ TEST_F(AnImageEnView, FitsEveryDecodableCameraFileAndNotesTheRest)
         }
     }
     EXPECT_GT(shown, names.size() / 2);
+}
+
+TEST_F(AnImageEnView, FitsTheSizeItsLayoutGivesWhenLoadedRightAfterBeingShown)
+{
+    QWidget pane;
+    auto* layout = new QVBoxLayout(&pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new TImageEnView;
+    view->setVisible(false);
+    layout->addWidget(view);
+    pane.resize(500, 250);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    view->SetAutoFit(true);
+    view->setVisible(true);  // as a click does, then loads at once
+    ASSERT_TRUE(view->LoadFromFile(Large()));
+    EXPECT_EQ(view->size(), QSize(500, 250));
+    EXPECT_EQ(view->ShownSize(), QSize(333, 250));
 }
