@@ -1,0 +1,79 @@
+#include "support/fixtures.h"
+#include "ui/shelltreeview.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// A tree whose home folder is a temporary one holding two folders, a file and a hidden folder.
+class AFolderTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home_.isValid());
+        oldHome_ = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home_.path()));
+        for (const char* folder : {"b", "a/inner", ".secret/deep"})
+            ASSERT_TRUE(QDir(home_.path()).mkpath(QString::fromLatin1(folder)));
+        WriteFile(home_.path() + QStringLiteral("/file.jpg"), "x");
+    }
+    void TearDown() override { qputenv("HOME", oldHome_); }
+    QString Home() const { return QDir::cleanPath(home_.path()); }
+
+    TOrtusShellTreeView Tree;
+
+private:
+    QTemporaryDir home_;
+    QByteArray oldHome_;
+};
+} // namespace
+
+TEST_F(AFolderTree, FillsWithHomeAndRootAndSelectsHome)
+{
+    QSignalSpy changes(&Tree, &TOrtusShellTreeView::Change);
+    Tree.Fill();
+    ASSERT_EQ(Tree.topLevelItemCount(), 2);
+    EXPECT_EQ(Tree.topLevelItem(1)->text(0), QStringLiteral("/"));
+    EXPECT_EQ(Tree.SelectedPath(), Home());
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(AFolderTree, ListsFoldersOnlyWhenExpanded)
+{
+    Tree.Fill();
+    QTreeWidgetItem* home = Tree.topLevelItem(0);
+    EXPECT_EQ(home->childCount(), 0);
+    home->setExpanded(true);
+    QStringList children;
+    for (int i = 0; i < home->childCount(); ++i)
+        children.append(home->child(i)->text(0));
+    EXPECT_EQ(children, (QStringList{"a", "b"}));
+}
+
+TEST_F(AFolderTree, SelectsAndRevealsAnyFolderWithOneChangeEach)
+{
+    Tree.Fill();
+    QSignalSpy changes(&Tree, &TOrtusShellTreeView::Change);
+    const struct {
+        QString Path, Selected;
+    } cases[] = {
+        {Home() + QStringLiteral("/a/inner/"), Home() + QStringLiteral("/a/inner")},
+        {Home() + QStringLiteral("/.secret/deep"), Home() + QStringLiteral("/.secret/deep")},
+        {QStringLiteral("/"), QStringLiteral("/")},
+        {QDir::tempPath(), QDir::cleanPath(QDir::tempPath())},
+        {Home(), Home()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Tree.SelectPath(c.Path)) << c.Path.toStdString();
+        EXPECT_EQ(Tree.SelectedPath(), c.Selected);
+        for (QTreeWidgetItem* item = Tree.currentItem()->parent(); item; item = item->parent())
+            EXPECT_TRUE(item->isExpanded()) << c.Path.toStdString();
+    }
+    EXPECT_EQ(changes.count(), 5);
+    EXPECT_FALSE(Tree.SelectPath(Home() + QStringLiteral("/file.jpg")));
+    EXPECT_FALSE(Tree.SelectPath(Home() + QStringLiteral("/missing")));
+    EXPECT_EQ(Tree.SelectedPath(), Home());
+    EXPECT_EQ(changes.count(), 5);
+}
