@@ -62,21 +62,28 @@ int main(int argc, char** argv)
         log = std::make_unique<ErrorLog>();
     };
 
-    const double addAll = MedianMs(Runs, [&] { list->AddAllRows(rows, addLog); }, fresh);
+    const double addAll = MedianMs(
+        Runs, [&] { list->AddAllRows(rows, addLog); }, fresh);
     if (!Check(list->Count() == Files && !log->HasPending(), "adding to an empty list refused rows"))
         return 1;
-    const double addAgain = MedianMs(Runs, [&] { list->AddAllRows(rows, addLog); }, [&] {
-        fresh();
-        list->AddAllRows(rows, addLog);
-    });
-    if (!Check(list->Count() == Files && log->TakePending().size() == Files, "adding again did not refuse every row"))
+    const double addAgain = MedianMs(
+        Runs, [&] { list->AddAllRows(rows, addLog); },
+        [&] {
+            fresh();
+            list->AddAllRows(rows, addLog);
+        });
+    if (!Check(list->Count() == Files && log->TakePending().size() == Files,
+            "adding again did not refuse every row"))
         return 1;
-    const double removeFirst = MedianMs(Runs, [&] { list->RemoveRows({0}); }, [&] {
-        fresh();
-        list->AddAllRows(rows, addLog);
-    });
+    const double removeFirst = MedianMs(
+        Runs, [&] { list->RemoveRows({ 0 }); },
+        [&] {
+            fresh();
+            list->AddAllRows(rows, addLog);
+        });
 
-    const double ls = MedianCommandMs(Runs, QStringLiteral("ls"), {QStringLiteral("-l"), QStringLiteral("--time=atime"), root.path()});
+    const double ls = MedianCommandMs(
+        Runs, QStringLiteral("ls"), { QStringLiteral("-l"), QStringLiteral("--time=atime"), root.path() });
     Report(QStringLiteral("renamelist.add_all_100k"), addAll);
     Report(QStringLiteral("renamelist.add_all_again_100k_refused"), addAgain);
     Report(QStringLiteral("renamelist.remove_first_of_100k"), removeFirst);

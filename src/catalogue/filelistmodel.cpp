@@ -4,23 +4,34 @@
 
 namespace {
 const std::array<QString, FileColumnCount> ColumnTitles = {
-    QStringLiteral("Name"), QStringLiteral("Directory"), QStringLiteral("Type"),
-    QStringLiteral("Size"), QStringLiteral("Date"),
+    QStringLiteral("Name"),
+    QStringLiteral("Directory"),
+    QStringLiteral("Type"),
+    QStringLiteral("Size"),
+    QStringLiteral("Date"),
 };
 
 const QString& Cell(const FileRow& row, int column)
 {
     switch (column) {
-    case DirectoryColumn: return row.Directory;
-    case TypeColumn: return row.Type;
-    case SizeColumn: return row.Size;
-    case DateColumn: return row.Date;
-    default: return row.Name;
+    case DirectoryColumn:
+        return row.Directory;
+    case TypeColumn:
+        return row.Type;
+    case SizeColumn:
+        return row.Size;
+    case DateColumn:
+        return row.Date;
+    default:
+        return row.Name;
     }
 }
 } // namespace
 
-FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+FileListModel::FileListModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 int FileListModel::rowCount(const QModelIndex& parent) const
 {
@@ -34,7 +45,8 @@ int FileListModel::columnCount(const QModelIndex& parent) const
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count() || index.column() >= FileColumnCount)
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count()
+        || index.column() >= FileColumnCount)
         return {};
     return Cell(Row(index.row()), index.column());
 }

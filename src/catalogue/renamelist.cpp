@@ -23,13 +23,16 @@ QList<std::pair<int, int>> Runs(const QList<int>& sorted)
         if (!runs.isEmpty() && runs.last().second + 1 == i)
             runs.last().second = i;
         else
-            runs.append({i, i});
+            runs.append({ i, i });
     }
     return runs;
 }
 } // namespace
 
-RenameListModel::RenameListModel(QObject* parent) : FileListModel(parent) {}
+RenameListModel::RenameListModel(QObject* parent)
+    : FileListModel(parent)
+{
+}
 
 int RenameListModel::IndexOf(const QString& path) const
 {
@@ -43,7 +46,8 @@ int RenameListModel::IndexOf(const QString& path) const
     return lowest < Count() ? lowest : -1;
 }
 
-void RenameListModel::AddRows(const std::vector<FileRow>& folderRows, const QList<int>& which, const LogLine& addLog)
+void RenameListModel::AddRows(
+    const std::vector<FileRow>& folderRows, const QList<int>& which, const LogLine& addLog)
 {
     std::vector<const FileRow*> candidates;
     for (int i : SortedValid(which, static_cast<int>(folderRows.size())))
@@ -99,7 +103,8 @@ void RenameListModel::Append(std::vector<FileRow> accepted)
         return;
     const int first = Count();
     beginInsertRows({}, first, first + static_cast<int>(accepted.size()) - 1);
-    rows_.insert(rows_.end(), std::make_move_iterator(accepted.begin()), std::make_move_iterator(accepted.end()));
+    rows_.insert(
+        rows_.end(), std::make_move_iterator(accepted.begin()), std::make_move_iterator(accepted.end()));
     endInsertRows();
 }
 
@@ -173,7 +178,7 @@ void RenameListModel::SetNameAndDate(int i, const QString& name, const QString& 
     FileRow& row = rows_[static_cast<size_t>(i)];
     row.Name = name;
     row.Date = date;
-    Q_EMIT dataChanged(index(i, NameColumn), index(i, DateColumn), {Qt::DisplayRole});
+    Q_EMIT dataChanged(index(i, NameColumn), index(i, DateColumn), { Qt::DisplayRole });
 }
 
 void RenameListModel::SetSourcePath(int i, const QString& path)

@@ -8,17 +8,18 @@ TEST(AFileListModel, ShowsFiveNamedColumnsOfItsRows)
 {
     FileListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    const QStringList titles = {QStringLiteral("Name"), QStringLiteral("Directory"), QStringLiteral("Type"),
-                                QStringLiteral("Size"), QStringLiteral("Date")};
+    const QStringList titles = { QStringLiteral("Name"), QStringLiteral("Directory"), QStringLiteral("Type"),
+        QStringLiteral("Size"), QStringLiteral("Date") };
     ASSERT_EQ(model.columnCount(), titles.size());
     for (int c = 0; c < titles.size(); ++c)
         EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), titles[c]);
 
-    FileRow row{QStringLiteral("a.jpg"), QStringLiteral("/p/"), QStringLiteral("JPEG image"),
-                QStringLiteral("5368709120"), QStringLiteral("02/03/2024 10:15:37"), QStringLiteral("/p/a.jpg"), true};
-    model.SetRows({row, row});
+    FileRow row { QStringLiteral("a.jpg"), QStringLiteral("/p/"), QStringLiteral("JPEG image"),
+        QStringLiteral("5368709120"), QStringLiteral("02/03/2024 10:15:37"), QStringLiteral("/p/a.jpg"),
+        true };
+    model.SetRows({ row, row });
     ASSERT_EQ(model.rowCount(), 2);
-    const QStringList cells = {row.Name, row.Directory, row.Type, row.Size, row.Date};
+    const QStringList cells = { row.Name, row.Directory, row.Type, row.Size, row.Date };
     for (int c = 0; c < cells.size(); ++c)
         EXPECT_EQ(model.data(model.index(1, c)).toString(), cells[c]);
     EXPECT_EQ(model.rowCount(model.index(0, 0)), 0) << "a flat table has no children";

@@ -40,7 +40,7 @@ QStringList SourcePaths(const RenameListModel& list)
 class ARenameList : public testing::Test {
 protected:
     RenameListModel List;
-    QAbstractItemModelTester Tester{&List, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester Tester { &List, QAbstractItemModelTester::FailureReportingMode::Fatal };
     QStringList Log;
     RenameListModel::LogLine AddLog = [this](const QString& line) { Log.append(line); };
     std::vector<FileRow> Folder = {
@@ -71,22 +71,25 @@ TEST_F(ARenameList, AddsAllRowsOnceAndRefusesTheSecondPressRowByRow)
 
     List.AddAllRows(Folder, AddLog);
     EXPECT_EQ(List.Count(), 4);
-    EXPECT_EQ(Lines(Log), Lines(QStringList({QStringLiteral("Duplicat file name:/photos/trip/a.jpg"),
-                                QStringLiteral("Duplicat file name:/photos/trip/b.jpg"),
-                                QStringLiteral("Duplicat file name:/photos/trip/c.jpg"),
-                                QStringLiteral("Duplicat file name:/photos/trip/d.jpg")})));
+    EXPECT_EQ(Lines(Log),
+        Lines(QStringList({ QStringLiteral("Duplicat file name:/photos/trip/a.jpg"),
+            QStringLiteral("Duplicat file name:/photos/trip/b.jpg"),
+            QStringLiteral("Duplicat file name:/photos/trip/c.jpg"),
+            QStringLiteral("Duplicat file name:/photos/trip/d.jpg") })));
 }
 
 TEST_F(ARenameList, RefusesPathsThatDifferOnlyInLetterCaseAlsoWithinOnePass)
 {
-    List.AddAllRows({Listed(QStringLiteral("/Photos/Été/"), QStringLiteral("IMG.JPG")),
-                     Listed(QStringLiteral("/photos/éTÉ/"), QStringLiteral("img.jpg")),
-                     Listed(QStringLiteral("/photos/other/"), QStringLiteral("img.jpg"))},
-                    AddLog);
-    EXPECT_EQ(Lines(SourcePaths(List)), Lines(QStringList({QStringLiteral("/Photos/Été/IMG.JPG"), QStringLiteral("/photos/other/img.jpg")})));
-    EXPECT_EQ(Lines(Log), Lines(QStringList{QStringLiteral("Duplicat file name:/photos/éTÉ/img.jpg")}));
+    List.AddAllRows({ Listed(QStringLiteral("/Photos/Été/"), QStringLiteral("IMG.JPG")),
+                        Listed(QStringLiteral("/photos/éTÉ/"), QStringLiteral("img.jpg")),
+                        Listed(QStringLiteral("/photos/other/"), QStringLiteral("img.jpg")) },
+        AddLog);
+    EXPECT_EQ(Lines(SourcePaths(List)),
+        Lines(
+            QStringList({ QStringLiteral("/Photos/Été/IMG.JPG"), QStringLiteral("/photos/other/img.jpg") })));
+    EXPECT_EQ(Lines(Log), Lines(QStringList { QStringLiteral("Duplicat file name:/photos/éTÉ/img.jpg") }));
 
-    List.AddAllRows({Listed(QStringLiteral("/PHOTOS/OTHER/"), QStringLiteral("Img.Jpg"))}, AddLog);
+    List.AddAllRows({ Listed(QStringLiteral("/PHOTOS/OTHER/"), QStringLiteral("Img.Jpg")) }, AddLog);
     EXPECT_EQ(List.Count(), 2);
     EXPECT_EQ(Log.last(), QStringLiteral("Duplicat file name:/PHOTOS/OTHER/Img.Jpg"));
 }
@@ -99,8 +102,13 @@ TEST_F(ARenameList, FindsWholePathsOnlyIgnoringLetterCase)
         const char* Path;
         int Index;
     } cases[] = {
-        {"/photos/trip/c.jpg", 2}, {"/PHOTOS/Trip/C.JPG", 2}, {"c.jpg", -1},
-        {"/photos/trip/c.jp", -1}, {"/photos/trip/c.jpg ", -1}, {"/photos/trip/", -1}, {"", -1},
+        { "/photos/trip/c.jpg", 2 },
+        { "/PHOTOS/Trip/C.JPG", 2 },
+        { "c.jpg", -1 },
+        { "/photos/trip/c.jp", -1 },
+        { "/photos/trip/c.jpg ", -1 },
+        { "/photos/trip/", -1 },
+        { "", -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(List.IndexOf(QString::fromUtf8(c.Path)), c.Index) << c.Path;
@@ -113,15 +121,17 @@ TEST_F(ARenameList, AddsTheSelectedRowsInFolderOrderInOneInsertion)
     EXPECT_EQ(List.Count(), 0);
     EXPECT_EQ(inserted.count(), 0);
 
-    List.AddRows(Folder, {3, 1, 3, 7, -1}, AddLog);
-    EXPECT_EQ(Lines(SourcePaths(List)), Lines(QStringList({QStringLiteral("/photos/trip/b.jpg"), QStringLiteral("/photos/trip/d.jpg")})));
+    List.AddRows(Folder, { 3, 1, 3, 7, -1 }, AddLog);
+    EXPECT_EQ(Lines(SourcePaths(List)),
+        Lines(QStringList({ QStringLiteral("/photos/trip/b.jpg"), QStringLiteral("/photos/trip/d.jpg") })));
     EXPECT_TRUE(Log.isEmpty()) << "a repeated selection index is no duplicate file";
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 0);
     EXPECT_EQ(inserted[0][2].toInt(), 1);
 
     List.AddAllRows(Folder, AddLog);
-    EXPECT_EQ(Lines(SourcePaths(List).mid(2)), Lines(QStringList({QStringLiteral("/photos/trip/a.jpg"), QStringLiteral("/photos/trip/c.jpg")})));
+    EXPECT_EQ(Lines(SourcePaths(List).mid(2)),
+        Lines(QStringList({ QStringLiteral("/photos/trip/a.jpg"), QStringLiteral("/photos/trip/c.jpg") })));
     EXPECT_EQ(Log.size(), 2);
     ASSERT_EQ(inserted.count(), 2);
     EXPECT_EQ(inserted[1][1].toInt(), 2);
@@ -148,10 +158,10 @@ TEST_F(ARenameList, KeepsEverythingAddedBeforeAFailingLogLine)
     Folder.push_back(Listed(QStringLiteral("/photos/trip/"), QStringLiteral("B.jpg")));
     Folder.push_back(Listed(QStringLiteral("/photos/trip/"), QStringLiteral("e.jpg")));
     EXPECT_THROW(List.AddAllRows(Folder, [](const QString&) { throw std::runtime_error("log full"); }),
-                 std::runtime_error);
+        std::runtime_error);
     ASSERT_EQ(List.Count(), 4);
     EXPECT_EQ(List.IndexOf(QStringLiteral("/photos/trip/e.jpg")), -1);
-    List.AddAllRows({Folder[5]}, AddLog);
+    List.AddAllRows({ Folder[5] }, AddLog);
     EXPECT_EQ(List.IndexOf(QStringLiteral("/photos/trip/e.jpg")), 4);
     EXPECT_EQ(List.Row(4).Name, QStringLiteral("e.jpg"));
 }
@@ -164,10 +174,14 @@ TEST_F(ARenameList, RemovesTheGivenEntriesAndReindexesTheRest)
         QStringList Left;
         int RemovalSignals;
     } cases[] = {
-        {"every entry", {0, 1, 2, 3}, {}, 1},
-        {"some, unordered, repeated", {3, 0, 3, 9}, {QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}, 2},
-        {"a middle run", {1, 2}, {QStringLiteral("a.jpg"), QStringLiteral("d.jpg")}, 1},
-        {"none", {}, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("d.jpg")}, 0},
+        { "every entry", { 0, 1, 2, 3 }, {}, 1 },
+        { "some, unordered, repeated", { 3, 0, 3, 9 }, { QStringLiteral("b.jpg"), QStringLiteral("c.jpg") },
+            2 },
+        { "a middle run", { 1, 2 }, { QStringLiteral("a.jpg"), QStringLiteral("d.jpg") }, 1 },
+        { "none", {},
+            { QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                QStringLiteral("d.jpg") },
+            0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -180,7 +194,8 @@ TEST_F(ARenameList, RemovesTheGivenEntriesAndReindexesTheRest)
         ASSERT_EQ(List.Count(), c.Left.size());
         for (int i = 0; i < List.Count(); ++i) {
             EXPECT_EQ(List.Row(i).Name, c.Left[i]);
-            EXPECT_EQ(List.Row(i).EntryMark, c.Left[i] != QStringLiteral("c.jpg")) << "the mark goes with its entry";
+            EXPECT_EQ(List.Row(i).EntryMark, c.Left[i] != QStringLiteral("c.jpg"))
+                << "the mark goes with its entry";
             EXPECT_EQ(List.IndexOf(List.Row(i).SourcePath), i);
         }
         for (const FileRow& row : Folder)
@@ -231,12 +246,13 @@ TEST_F(ARenameList, LetsTheLowestIndexWinWhenARunMakesTwoPathsEqual)
     EXPECT_EQ(List.IndexOf(QStringLiteral("/photos/trip/B-Renamed.jpg")), 1);
     List.SetSourcePath(0, QStringLiteral("/photos/trip/b.JPG"));
     EXPECT_EQ(List.IndexOf(QStringLiteral("/photos/trip/b.jpg")), 0);
-    List.RemoveRows({0});
+    List.RemoveRows({ 0 });
     EXPECT_EQ(List.IndexOf(QStringLiteral("/photos/trip/b.jpg")), 2);
 
     List.AddAllRows(Folder, AddLog);
-    EXPECT_EQ(Lines(Log), Lines(QStringList({QStringLiteral("Duplicat file name:/photos/trip/b.jpg"),
-                                QStringLiteral("Duplicat file name:/photos/trip/c.jpg")})));
+    EXPECT_EQ(Lines(Log),
+        Lines(QStringList({ QStringLiteral("Duplicat file name:/photos/trip/b.jpg"),
+            QStringLiteral("Duplicat file name:/photos/trip/c.jpg") })));
     EXPECT_EQ(List.IndexOf(QStringLiteral("/photos/trip/a.jpg")), 3);
     EXPECT_EQ(List.IndexOf(QStringLiteral("/photos/trip/d.jpg")), 4);
 }
@@ -265,7 +281,7 @@ TEST_F(ARenameList, IndexesRowsGivenWholeWithTheLowestDuplicateFirst)
     rows[3].SourcePath = QStringLiteral("/PHOTOS/trip/A.jpg");
     List.SetRows(rows);
     EXPECT_EQ(List.IndexOf(QStringLiteral("/photos/trip/a.jpg")), 0);
-    List.RemoveRows({0});
+    List.RemoveRows({ 0 });
     EXPECT_EQ(List.IndexOf(QStringLiteral("/photos/trip/a.jpg")), 2);
 }
 
@@ -274,8 +290,8 @@ TEST_F(ARenameList, IndexesRowsGivenWholeWithTheLowestDuplicateFirst)
 TEST_F(ARenameList, AnswersLikeALinearSearchThroughRandomChanges)
 {
     QStringList pool;
-    for (const char* dir : {"/x/", "/X/", "/y/"})
-        for (const char* name : {"a.jpg", "A.JPG", "b.jpg", "c.png"})
+    for (const char* dir : { "/x/", "/X/", "/y/" })
+        for (const char* name : { "a.jpg", "A.JPG", "b.jpg", "c.png" })
             pool.append(QString::fromUtf8(dir) + QString::fromUtf8(name));
     const auto linear = [this](const QString& path) {
         for (int i = 0; i < List.Count(); ++i)
@@ -287,7 +303,10 @@ TEST_F(ARenameList, AnswersLikeALinearSearchThroughRandomChanges)
     for (int step = 0; step < 400; ++step) {
         const int n = List.Count();
         switch (random.bounded(10)) {
-        case 0: case 1: case 2: case 3: {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
             std::vector<FileRow> rows;
             for (int k = random.bounded(1, 4); k > 0; --k) {
                 const QString path = pool[random.bounded(pool.size())];
@@ -296,12 +315,15 @@ TEST_F(ARenameList, AnswersLikeALinearSearchThroughRandomChanges)
             List.AddAllRows(rows, AddLog);
             break;
         }
-        case 4: case 5: case 6:
+        case 4:
+        case 5:
+        case 6:
             if (n > 0)
                 List.SetSourcePath(random.bounded(n), pool[random.bounded(pool.size())]);
             break;
-        case 7: case 8:
-            List.RemoveRows({random.bounded(n + 1), random.bounded(n + 1)});
+        case 7:
+        case 8:
+            List.RemoveRows({ random.bounded(n + 1), random.bounded(n + 1) });
             break;
         default:
             if (random.bounded(4) == 0)

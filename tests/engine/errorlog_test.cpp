@@ -16,7 +16,12 @@ struct TickState {
 
 // What each of the six ticks after a fresh AddLog leaves behind.
 const std::vector<TickState> SixTicks = {
-    {5, Dark, true}, {4, Rest, true}, {3, Dark, true}, {2, Rest, true}, {1, Dark, true}, {0, Rest, false},
+    { 5, Dark, true },
+    { 4, Rest, true },
+    { 3, Dark, true },
+    { 2, Rest, true },
+    { 1, Dark, true },
+    { 0, Rest, false },
 };
 
 void ExpectSixTicks(ErrorLog& log)
@@ -48,9 +53,10 @@ TEST(AnErrorLog, KeepsEveryLineInOrderIncludingRepeats)
     log.AddLog(QStringLiteral("Rename failed:/p/b.jpg existed "));
     log.AddLog(QStringLiteral("Duplicat file name:/p/a.jpg"));
     EXPECT_TRUE(log.HasPending());
-    EXPECT_EQ(log.TakePending(), QStringList({QStringLiteral("Duplicat file name:/p/a.jpg"),
-                                              QStringLiteral("Rename failed:/p/b.jpg existed "),
-                                              QStringLiteral("Duplicat file name:/p/a.jpg")}));
+    EXPECT_EQ(log.TakePending(),
+        QStringList({ QStringLiteral("Duplicat file name:/p/a.jpg"),
+            QStringLiteral("Rename failed:/p/b.jpg existed "),
+            QStringLiteral("Duplicat file name:/p/a.jpg") }));
     EXPECT_FALSE(log.HasPending());
     EXPECT_TRUE(log.TakePending().isEmpty());
 }
@@ -98,6 +104,6 @@ TEST(AnErrorLog, ClearingDuringABlinkDropsTheLinesButNotTheBlink)
     ExpectSixTicks(log);
 
     log.AddLog(QStringLiteral("three"));
-    EXPECT_EQ(log.TakePending(), QStringList{QStringLiteral("three")});
+    EXPECT_EQ(log.TakePending(), QStringList { QStringLiteral("three") });
     ExpectSixTicks(log);
 }
