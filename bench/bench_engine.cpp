@@ -1,0 +1,159 @@
+// The rename engine headless: the preview with dates, a rename run and a copy
+// run, each beside a common tool doing the same work on the same files.
+#include "support/datagen.h"
+#include "support/harness.h"
+
+#include "catalogue/filelistmodel.h"
+#include "catalogue/renamelist.h"
+#include "engine/errorlog.h"
+#include "engine/preview.h"
+#include "engine/renamerun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+constexpr int Runs = 3;
+
+class QuietObserver : public RunObserver {
+public:
+    void OutputDirNormalised(const QString&) override {}
+    void ShowMessage(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void SetRenameEnabled(bool) override {}
+    void LogCleared() override {}
+    void OutputListChanged() override {}
+    void SetProgressMaximum(int) override {}
+    void SetProgressPosition(int) override {}
+    QString TreeFolderPath() override { return {}; }
+    void ListFolder(const QString&) override {}
+};
+
+QString MakeFolder(const QTemporaryDir& root, const QString& name)
+{
+    QDir(root.path()).mkpath(name);
+    return root.path() + QLatin1Char('/') + name;
+}
+
+void QueueFolder(RenameListModel& list, const QString& folder)
+{
+    std::vector<FileRow> rows;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        FileRow row;
+        row.Name = name;
+        row.Directory = folder + QLatin1Char('/');
+        row.SourcePath = row.Directory + name;
+        rows.push_back(row);
+    }
+    list.SetRows(std::move(rows));
+}
+
+NamingOptions BenchOptions(RenameMode mode, const QString& outputDir)
+{
+    NamingOptions options;
+    options.Prefix = QStringLiteral("trip");
+    options.Separator = QStringLiteral("-");
+    options.MinDigits = 5;
+    options.Mode = mode;
+    options.OutputDir = outputDir;
+    return options;
+}
+
+struct Engine {
+    RenameListModel List;
+    FileListModel Folder;
+    QStringList Output;
+    ErrorLog Log;
+    QuietObserver Observer;
+
+    void Run(const NamingOptions& options)
+    {
+        RunContext context {List, Folder, Output, Log, Observer};
+        RunRename(context, options);
+        if (!Log.TakePending().isEmpty())
+            std::fprintf(stderr, "the run logged refusals\n");
+    }
+};
+
+void PreviewWithDates(const QTemporaryDir& root)
+{
+    const QString folder = MakeFolder(root, QStringLiteral("dated"));
+    MakeDatedJpegs(folder, 10000, 20 * 1024, 100);
+    RenameListModel list;
+    QueueFolder(list, folder);
+    NamingOptions options = BenchOptions(RenameMode::RenameInPlace, {});
+    options.AddDate = true;
+    QStringList output;
+    const double ours = MedianMs(Runs, [&] { BuildPreview(list, options, output); });
+    const double exiftool = MedianCommandMs(Runs, QStringLiteral("exiftool"),
+        {QStringLiteral("-fast2"), QStringLiteral("-DateTimeOriginal"), folder});
+    Report(QStringLiteral("engine.preview_dates_10000"), ours);
+    Report(QStringLiteral("engine.preview_dates_10000.anchor.exiftool"), exiftool);
+    ReportRatio(QStringLiteral("engine.preview_dates_10000"), ours, exiftool);
+    EmptyFolder(folder);
+}
+
+void RenameRun(const QTemporaryDir& root)
+{
+    const QString folder = MakeFolder(root, QStringLiteral("rename"));
+    Engine engine;
+    const auto fresh = [&] {
+        EmptyFolder(folder);
+        MakeEmptyFiles(folder, 10000, QStringLiteral("f"), QStringLiteral(".jpg"));
+        QueueFolder(engine.List, folder);
+    };
+    const double ours = MedianMs(Runs, [&] { engine.Run(BenchOptions(RenameMode::RenameInPlace, folder)); }, fresh);
+    const QString script = QStringLiteral("cd '%1' && rename 's/^f/trip-/' f*.jpg").arg(folder);
+    const double perl = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, fresh);
+    Report(QStringLiteral("engine.rename_run_10000"), ours);
+    Report(QStringLiteral("engine.rename_run_10000.anchor.perl_rename"), perl);
+    ReportRatio(QStringLiteral("engine.rename_run_10000"), ours, perl);
+    EmptyFolder(folder);
+}
+
+void CopyRun(const QTemporaryDir& root)
+{
+    const QString source = MakeFolder(root, QStringLiteral("large"));
+    const QString out = MakeFolder(root, QStringLiteral("out"));
+    MakeLargeFiles(source, 200, 5 * 1024 * 1024);
+    Engine engine;
+    QueueFolder(engine.List, source);
+    // Emptying the output folder also waits for the last run's writes, so
+    // that no run pays for the one before it.
+    const auto empty = [&] {
+        EmptyFolder(out);
+        ::sync();
+    };
+    const QString script = QStringLiteral("cp -p '%1'/* '%2'/").arg(source, out);
+    ::sync();
+    const double cp = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, empty);
+    const double ours = MedianMs(Runs, [&] { engine.Run(BenchOptions(RenameMode::CopyToOutput, out)); }, empty);
+    Report(QStringLiteral("engine.copy_run_200x5MiB"), ours);
+    Report(QStringLiteral("engine.copy_run_200x5MiB.anchor.cp"), cp);
+    ReportRatio(QStringLiteral("engine.copy_run_200x5MiB"), ours, cp);
+    EmptyFolder(out);
+    EmptyFolder(source);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    // Names given on the command line pick workloads: preview, rename, copy.
+    const QStringList picked = app.arguments().mid(1);
+    const auto wanted = [&](const char* name) { return picked.isEmpty() || picked.contains(QLatin1String(name)); };
+    if (wanted("preview"))
+        PreviewWithDates(root);
+    if (wanted("rename"))
+        RenameRun(root);
+    if (wanted("copy"))
+        CopyRun(root);
+    return 0;
+}
