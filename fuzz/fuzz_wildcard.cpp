@@ -1,7 +1,9 @@
 // The wildcard matcher on an arbitrary filter and name: the input's first line
-// is the filter, the rest the name. Besides not crashing or hanging on long
+// is the filter, the rest the name (a name never holds NUL or "/"). Besides not crashing or hanging on long
 // runs of "*", the match keeps a few laws checked here.
 #include "platform/filesearch.h"
+
+#include <QList>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +12,7 @@ namespace {
 bool IsPlainName(const QString& name)
 {
     for (QChar c : name) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('/') || c == QLatin1Char('\\'))
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('/') || c.isNull())
             return false;
     }
     return !name.isEmpty();
@@ -29,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (IsPlainName(name)) {
         if (!MatchesFilter(name, name) || !MatchesFilter(name, QStringLiteral("*")))
             __builtin_trap();
-        if (!MatchesFilter(name, QString(name.size(), QLatin1Char('?'))))
+        // "?" stands for one character: a surrogate pair is one.
+        const auto characters = static_cast<qsizetype>(name.toUcs4().size());
+        if (!MatchesFilter(name, QString(characters, QLatin1Char('?'))))
             __builtin_trap();
     }
     return 0;
