@@ -38,6 +38,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    // The controls outlive the models and the log below; they must not call
+    // back into a window that is being taken apart.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    delete takeCentralWidget();
     ExampleExt.clear();
     CurrentFolder.clear();
     ListingEnabled = false;

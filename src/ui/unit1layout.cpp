@@ -82,17 +82,6 @@ QWidget* FilterStrip(Form1Ui& ui)
     return strip;
 }
 
-QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint)
-{
-    auto* button = Named(new QToolButton, name);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
-    return button;
-}
-
 QWidget* LeftColumn(Form1Ui& ui)
 {
     auto* tree = Named(new TOrtusShellTreeView, "OrtusShellTreeView1");
@@ -164,6 +153,17 @@ void BuildMenu(QMainWindow* form, Form1Ui& ui)
     ui.About1 = Named(help->addAction(QStringLiteral("&About")), "About1");
 }
 } // namespace
+
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint)
+{
+    auto* button = Named(new QToolButton, name);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(button);
+    return button;
+}
 
 void BuildForm1(QMainWindow* form, Form1Ui& ui)
 {

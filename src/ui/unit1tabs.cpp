@@ -31,17 +31,6 @@ QWidget* Sheet(const char* name, QBoxLayout*& layout)
     return sheet;
 }
 
-QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint)
-{
-    auto* button = Named(new QToolButton, name);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
-    return button;
-}
-
 TSpinEdit* SpinEdit(const char* name, int maximum)
 {
     auto* edit = Named(new TSpinEdit, name);
@@ -88,9 +77,9 @@ QGroupBox* OutputFolderGroup(Form1Ui& ui)
     return group;
 }
 
-QWidget* OptionsSheet(Form1Ui& ui)
+// Prefix, separators, date and the three spin edits, in rows 0 to 5.
+void AddNamingControls(Form1Ui& ui, QGridLayout* grid)
 {
-    auto* sheet = Named(new QWidget, "TabSheet1");
     ui.Edit2 = Named(new QLineEdit, "Edit2");
     ui.CheckBox1 = Named(new QCheckBox(QStringLiteral("Add the file date")), "CheckBox1");
     ui.CheckBox2 = Named(new QCheckBox(QStringLiteral("Add char '-'")), "CheckBox2");
@@ -98,12 +87,6 @@ QWidget* OptionsSheet(Form1Ui& ui)
     ui.SpinEdit1 = SpinEdit("SpinEdit1", 1000);
     ui.SpinEdit2 = SpinEdit("SpinEdit2", 1000);
     ui.SpinEdit3 = SpinEdit("SpinEdit3", 5);
-    ui.RadioButton2 = Named(new QRadioButton(QStringLiteral("Rename original files")), "RadioButton2");
-    ui.RadioButton3 = Named(new QRadioButton(QStringLiteral("Rename && copy files to new directory")), "RadioButton3");
-    ui.RadioButton2->setChecked(true);
-
-    auto* grid = new QGridLayout(sheet);
-    grid->setContentsMargins(8, 8, 8, 8);
     grid->addWidget(Label("Label1", QStringLiteral("Prefix"), ui.Edit2), 0, 0);
     grid->addWidget(ui.Edit2, 0, 1, 1, 2);
     grid->addWidget(ui.CheckBox1, 1, 1);
@@ -115,6 +98,17 @@ QWidget* OptionsSheet(Form1Ui& ui)
     grid->addWidget(ui.SpinEdit2, 4, 1, Qt::AlignLeft);
     grid->addWidget(Label("Label4", QStringLiteral("Mni Digital"), ui.SpinEdit3), 5, 0);
     grid->addWidget(ui.SpinEdit3, 5, 1, Qt::AlignLeft);
+}
+
+QWidget* OptionsSheet(Form1Ui& ui)
+{
+    auto* sheet = Named(new QWidget, "TabSheet1");
+    auto* grid = new QGridLayout(sheet);
+    grid->setContentsMargins(8, 8, 8, 8);
+    AddNamingControls(ui, grid);
+    ui.RadioButton2 = Named(new QRadioButton(QStringLiteral("Rename original files")), "RadioButton2");
+    ui.RadioButton3 = Named(new QRadioButton(QStringLiteral("Rename && copy files to new directory")), "RadioButton3");
+    ui.RadioButton2->setChecked(true);
     grid->addWidget(ExampleGroup(ui), 6, 0, 1, 3);
     grid->addWidget(ui.RadioButton2, 7, 0, 1, 3);
     grid->addWidget(ui.RadioButton3, 8, 0, 1, 3);

@@ -16,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class QWidget;
 class TImageEnView;
@@ -82,6 +83,8 @@ struct Form1Ui {
 void BuildForm1(QMainWindow* form, Form1Ui& ui);
 // The parts of the right column, built by unit1tabs.cpp.
 QWidget* BuildRightColumn(Form1Ui& ui);
+// A flat tool button showing its caption, with its hint, added to a tool bar.
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint);
 
 // Gives a new control its component name.
 template <typename Control>
