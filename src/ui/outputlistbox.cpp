@@ -5,7 +5,10 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <QHash>
+
 #include <algorithm>
+#include <numeric>
 
 // Gives every line the width of the extent (plus the style's text margins), so
 // that the list view offers a horizontal scroll bar exactly when the extent is
@@ -66,11 +69,57 @@ void TOutputListBox::SetHorizontalExtent(int pixels)
     doItemsLayout();
 }
 
+namespace {
+// Up to this many lines are all measured; measuring a line lays its text out
+// (about 8 microseconds each), too slow for 100,000 lines.
+constexpr qsizetype MeasuredLines = 1000;
+
+// Sum of the characters' own advances: close to the laid-out width, and
+// cheap, since each distinct character is measured once.
+class RoughWidth {
+public:
+    explicit RoughWidth(const QFontMetrics& metrics) : metrics_(metrics) {}
+    qint64 operator()(const QString& line)
+    {
+        qint64 width = 0;
+        for (QChar c : line) {
+            auto known = advances_.constFind(c.unicode());
+            if (known == advances_.cend())
+                known = advances_.insert(c.unicode(), metrics_.horizontalAdvance(c));
+            width += *known;
+        }
+        return width;
+    }
+
+private:
+    const QFontMetrics& metrics_;
+    QHash<char16_t, int> advances_;
+};
+
+// The lines worth measuring: all of a short list, else those roughly widest.
+QList<qsizetype> Candidates(const QStringList& lines, const QFontMetrics& metrics)
+{
+    QList<qsizetype> order(lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (lines.size() <= MeasuredLines)
+        return order;
+    RoughWidth rough(metrics);
+    QList<qint64> widths(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        widths[i] = rough(lines[i]);
+    std::nth_element(order.begin(), order.begin() + MeasuredLines, order.end(),
+                     [&](qsizetype a, qsizetype b) { return widths[a] > widths[b]; });
+    order.resize(MeasuredLines);
+    return order;
+}
+} // namespace
+
 void FitHorizontalExtent(TOutputListBox& listBox)
 {
     const QFontMetrics metrics(listBox.font());
+    const QStringList lines = listBox.Lines();
     int widest = 0;
-    for (const QString& line : listBox.Lines())
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+    for (qsizetype i : Candidates(lines, metrics))
+        widest = std::max(widest, metrics.horizontalAdvance(lines[i]));
     listBox.SetHorizontalExtent(widest + 5);
 }
