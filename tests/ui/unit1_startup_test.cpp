@@ -1,11 +1,14 @@
 #include "form1fixture.h"
 
 #include "support/fixtures.h"
+#include "ui/aboutunit.h"
 #include "ui/globals.h"
 #include "ui/imageenview.h"
 #include "ui/shelltreeview.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -72,6 +75,29 @@ TEST_F(StartUp, HidesTheEmptyMenusAndOffersExitContentAndAbout)
     ASSERT_EQ(help.size(), 3);
     EXPECT_EQ(help[0], Find<QAction>("Content1"));
     EXPECT_EQ(help[2], Find<QAction>("About1"));
+}
+
+TEST_F(StartUp, AboutShowsAFreshModalBoxEachTime)
+{
+    Form();
+    QList<QPointer<TAboutForm>> shown;
+    int modal = 0;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, [&] {
+            auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
+            shown.append(about);
+            if (about) {
+                modal += about->isModal() ? 1 : 0;
+                about->accept();
+            }
+        });
+        Find<QAction>("About1")->trigger();
+    }
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(modal, 2);
+    for (const QPointer<TAboutForm>& about : shown)
+        EXPECT_TRUE(about.isNull());  // made for the command and gone after it
+    EXPECT_TRUE(Errors.isEmpty());
 }
 
 TEST_F(StartUp, TheTreesOwnSelectionOfTheHomeFolderListsNothing)
