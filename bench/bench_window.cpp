@@ -14,6 +14,14 @@
 namespace {
 constexpr int Runs = 5;
 
+// ZANVERO_BENCH_ONLY=listing,memory runs only the named workloads (listing,
+// queue, memory, preview, rename, copy, picture); unset, it runs them all.
+bool Wanted(const char* workload)
+{
+    const QString only = qEnvironmentVariable("ZANVERO_BENCH_ONLY");
+    return only.isEmpty() || only.split(QLatin1Char(',')).contains(QLatin1String(workload));
+}
+
 QString Anchor(const QString& name)
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/anchor_") + name;
@@ -34,7 +42,8 @@ double Listing(WindowDriver& window, const QString& folder)
 {
     window.SelectFolder(folder);
     const double ours = MedianMs(Runs, [&] { window.Click("Button3"); });
-    const double statx = MedianCommandMs(Runs, Anchor(QStringLiteral("readdir_statx")), {folder});
+    // The anchor takes its own run count; one run per call keeps it timed like the others.
+    const double statx = MedianCommandMs(Runs, Anchor(QStringLiteral("readdir_statx")), {folder, QStringLiteral("1")});
     Report(QStringLiteral("listing"), ours);
     Report(QStringLiteral("listing.anchor.readdir_statx"), statx);
     Report(QStringLiteral("listing.anchor.find"),
@@ -150,16 +159,22 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir root;
     WindowDriver window;
-    const QString many = MakeFolder(root, QStringLiteral("many"));
-    MakeEmptyFiles(many, 100000, QStringLiteral("IMG_"), QStringLiteral(".jpg"));
-    const double listing = Listing(window, many);
-    Queueing(window, listing);
-    Memory(window);
-    window.Click("ToolButton8");
-    window.Click("ToolButton12");
-    Preview(window, root);
-    RenameRun(window, root);
-    CopyRun(window, root);
-    PictureClick(window, root);
+    if (Wanted("listing") || Wanted("queue") || Wanted("memory")) {
+        const QString many = MakeFolder(root, QStringLiteral("many"));
+        MakeEmptyFiles(many, 100000, QStringLiteral("IMG_"), QStringLiteral(".jpg"));
+        const double listing = Listing(window, many);
+        Queueing(window, listing);
+        Memory(window);
+        window.Click("ToolButton8");
+        window.Click("ToolButton12");
+    }
+    if (Wanted("preview"))
+        Preview(window, root);
+    if (Wanted("rename"))
+        RenameRun(window, root);
+    if (Wanted("copy"))
+        CopyRun(window, root);
+    if (Wanted("picture"))
+        PictureClick(window, root);
     return 0;
 }
