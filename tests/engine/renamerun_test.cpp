@@ -27,6 +27,10 @@ TEST_F(RenameRun, WorkedExample)
     Observer.Tree = trip.chopped(1);
 
     const QStringList lines = Run(TripOptions());
+    // Read the renamed file's times before anything reads its bytes: a read
+    // moves the access time of a file whose access time is not past its write time.
+    TFileInfoRec record;
+    ASSERT_TRUE(TFileInfo().GetInfo(trip + QStringLiteral("trip-001.jpg"), record));
 
     EXPECT_EQ(lines, (QStringList {
                          QStringLiteral("Rename failed:same input output file name! trip-002.jpg"),
@@ -46,8 +50,6 @@ TEST_F(RenameRun, WorkedExample)
     const FileRow& renamed = List.Row(0);
     EXPECT_EQ(renamed.Name, QStringLiteral("trip-001.jpg"));
     EXPECT_EQ(renamed.SourcePath, trip + QStringLiteral("trip-001.jpg"));
-    TFileInfoRec record;
-    ASSERT_TRUE(TFileInfo().GetInfo(renamed.SourcePath, record));
     EXPECT_EQ(renamed.Date, DateTimeText(record.LastAccessTime));
     EXPECT_EQ(renamed.Type, QStringLiteral("JPEG image"));
     for (int i = 1; i < 4; ++i) {
