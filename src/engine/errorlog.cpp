@@ -8,19 +8,39 @@ constexpr int BlinkTicks = 6;
 
 void ErrorLog::AddLog(const QString& line)
 {
+    if (!lineEnds_.empty())
+        pending_.append(QLatin1Char('\n'));
     pending_.append(line);
+    lineEnds_.push_back(pending_.size());
     blinkCount_ = BlinkTicks;
     timerEnabled_ = true;
 }
 
 QStringList ErrorLog::TakePending()
 {
-    return std::exchange(pending_, {});
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(lineEnds_.size()));
+    qsizetype start = 0;
+    for (qsizetype end : lineEnds_) {
+        lines.append(pending_.mid(start, end - start));
+        start = end + 1; // past the line feed
+    }
+    Clear();
+    return lines;
+}
+
+QString ErrorLog::TakePendingText()
+{
+    QString text = std::exchange(pending_, {});
+    text.squeeze();
+    lineEnds_ = {};
+    return text;
 }
 
 void ErrorLog::Clear()
 {
-    pending_.clear();
+    pending_ = QString();
+    lineEnds_ = {};
 }
 
 QString ErrorLog::Tick()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The error log's lines not yet shown, and the blink of its tab caption.
 // The window moves the pending lines into its text box once a handler ends
 // and drives Tick() from a 300 ms timer while TimerEnabled() is true.
@@ -15,7 +17,9 @@ public:
     void AddLog(const QString& line);
     // The lines added since the last call, oldest first.
     QStringList TakePending();
-    bool HasPending() const { return !pending_.isEmpty(); }
+    // The same lines joined by line feeds, in one text.
+    QString TakePendingText();
+    bool HasPending() const { return !lineEnds_.empty(); }
     // Drops the pending lines (the window empties its text box); the blink goes on.
     void Clear();
 
@@ -26,7 +30,10 @@ public:
     QString Caption() const { return caption_; }
 
 private:
-    QStringList pending_;
+    // The pending lines back to back in one buffer, with where each ends: a
+    // string per line would cost more than the line itself.
+    QString pending_;
+    std::vector<qsizetype> lineEnds_;
     int blinkCount_ = 0;
     bool timerEnabled_ = false;
     QString caption_ = RestCaption;

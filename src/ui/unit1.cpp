@@ -104,9 +104,8 @@ void TForm1::ShowError(const QString& message)
 
 void TForm1::FlushLog()
 {
-    const QStringList lines = log_.TakePending();
-    if (!lines.isEmpty())
-        ui_.logMemo->appendPlainText(lines.join(QLatin1Char('\n')));
+    if (log_.HasPending())
+        ui_.logMemo->appendPlainText(log_.TakePendingText());
     if (log_.TimerEnabled() && !ui_.logTimer->isActive())
         ui_.logTimer->start();
 }

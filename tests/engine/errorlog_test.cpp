@@ -107,3 +107,29 @@ TEST(AnErrorLog, ClearingDuringABlinkDropsTheLinesButNotTheBlink)
     EXPECT_EQ(log.TakePending(), QStringList { QStringLiteral("three") });
     ExpectSixTicks(log);
 }
+
+TEST(AnErrorLog, GivesThePendingLinesAsOneTextOrAsLinesAlike)
+{
+    const QList<QStringList> cases = {
+        { QStringLiteral("one") },
+        { QString() },
+        { QString(), QString() },
+        { QStringLiteral("Duplicat file name:/p/a.jpg"), QString(), QStringLiteral("Rename failed:/p/b.jpg") },
+        { QStringLiteral("a name with\na line feed"), QStringLiteral("next") },
+    };
+    for (const QStringList& lines : cases) {
+        ErrorLog asText;
+        ErrorLog asLines;
+        for (const QString& line : lines) {
+            asText.AddLog(line);
+            asLines.AddLog(line);
+        }
+        EXPECT_TRUE(asText.HasPending());
+        EXPECT_EQ(asText.TakePendingText(), lines.join(QLatin1Char('\n'))) << lines.join(u'|').toStdString();
+        EXPECT_FALSE(asText.HasPending());
+        EXPECT_TRUE(asText.TakePending().isEmpty());
+        EXPECT_EQ(asLines.TakePending(), lines);
+        asLines.AddLog(QStringLiteral("after"));
+        EXPECT_EQ(asLines.TakePendingText(), QStringLiteral("after"));
+    }
+}
