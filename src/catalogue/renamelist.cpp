@@ -38,12 +38,26 @@ int RenameListModel::IndexOf(const QString& path) const
 {
     if (rows_.empty())
         return -1;
-    const auto it = index_.constFind(Fold(path));
+    // During AddRows the index already holds rows not yet inserted.
+    const int lowest = LowestHolder(path, Fold(path), {});
+    return lowest < Count() ? lowest : -1;
+}
+
+int RenameListModel::LowestHolder(
+    const QString& path, const QString& folded, const std::vector<FileRow>& pending) const
+{
+    const auto it = index_.constFind(KeyOf(folded));
     if (it == index_.cend())
         return -1;
-    // During AddRows the index already holds rows not yet inserted.
-    const int lowest = it->first();
-    return lowest < Count() ? lowest : -1;
+    for (int i : *it) {
+        const size_t pendingAt = static_cast<size_t>(i - Count());
+        if (i >= Count() && pendingAt >= pending.size())
+            return -1;
+        const QString& held = i < Count() ? Row(i).SourcePath : pending[pendingAt].SourcePath;
+        if (held == path || Fold(held) == folded)
+            return i;
+    }
+    return -1;
 }
 
 void RenameListModel::AddRows(
@@ -82,16 +96,20 @@ void RenameListModel::AddCandidates(const std::vector<const FileRow*>& candidate
 // the same pass with the same path is refused too.
 bool RenameListModel::Accept(const FileRow& row, std::vector<FileRow>& accepted, const LogLine& addLog)
 {
-    QString path = row.Directory + row.Name;
-    Holders& holders = index_[Fold(path)];
-    if (!holders.isEmpty()) {
+    // A folder row's SourcePath is its Directory + Name already: share it.
+    const bool madePath = row.SourcePath.size() == row.Directory.size() + row.Name.size()
+        && row.SourcePath.startsWith(row.Directory) && row.SourcePath.endsWith(row.Name);
+    const QString path = madePath ? row.SourcePath : row.Directory + row.Name;
+    const QString folded = Fold(path);
+    if (LowestHolder(path, folded, accepted) >= 0) {
         if (addLog)
             addLog(QStringLiteral("Duplicat file name:") + path);
         return false;
     }
+    Holders& holders = index_[KeyOf(folded)];
     holders.append(Count() + static_cast<int>(accepted.size()));
     FileRow entry = row;
-    entry.SourcePath = std::move(path);
+    entry.SourcePath = path;
     entry.EntryMark = true;
     accepted.push_back(std::move(entry));
     return true;
@@ -197,7 +215,7 @@ void RenameListModel::RebuildIndex()
 
 void RenameListModel::IndexEntry(int i)
 {
-    Holders& holders = index_[Fold(Row(i).SourcePath)];
+    Holders& holders = index_[KeyOf(Fold(Row(i).SourcePath))];
     if (holders.isEmpty() || holders.last() < i)
         holders.append(i);
     else
@@ -206,7 +224,7 @@ void RenameListModel::IndexEntry(int i)
 
 void RenameListModel::UnindexEntry(int i)
 {
-    const auto it = index_.find(Fold(Row(i).SourcePath));
+    const auto it = index_.find(KeyOf(Fold(Row(i).SourcePath)));
     if (it == index_.end())
         return;
     it->removeOne(i);

@@ -9,8 +9,8 @@
 #include <functional>
 
 // The rename list: the queued entries with their SourcePath and EntryMark.
-// A case-folded hash index answers the list-box lookup (whole text, letter
-// case ignored, lowest index wins) in constant time.
+// A hash index of the case-folded paths answers the list-box lookup (whole
+// text, letter case ignored, lowest index wins) in constant time.
 class RenameListModel : public FileListModel {
     Q_OBJECT
 public:
@@ -43,6 +43,11 @@ public:
 
 private:
     static QString Fold(const QString& path) { return path.toCaseFolded(); }
+    static size_t KeyOf(const QString& folded) { return qHash(folded, size_t(0)); }
+    // The lowest of the indices whose path equals `path` (folded: `folded`),
+    // letter case ignored, or -1; indices from Count() on name rows of
+    // `pending`, accepted but not yet inserted.
+    int LowestHolder(const QString& path, const QString& folded, const std::vector<FileRow>& pending) const;
     void AddCandidates(const std::vector<const FileRow*>& candidates, const LogLine& addLog);
     bool Accept(const FileRow& row, std::vector<FileRow>& accepted, const LogLine& addLog);
     void Append(std::vector<FileRow> accepted);
@@ -56,7 +61,10 @@ private:
     // later ones down, without folding any path again.
     void ShiftIndex(const QList<int>& removed);
 
-    // Folded path -> indices holding it, ascending; almost always just one.
+    // Hash of the folded path -> indices of the paths with that hash,
+    // ascending; almost always just one. Keeping only the hash, not a folded
+    // copy of every path, halves the index; the paths themselves settle a
+    // collision.
     using Holders = QVarLengthArray<int, 1>;
-    QHash<QString, Holders> index_;
+    QHash<size_t, Holders> index_;
 };
