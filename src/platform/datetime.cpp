@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QTime>
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -59,6 +60,9 @@ struct DateTimeFormatter::Cache {
     QLocale Locale;
     TimePattern Time;
     QHash<qint64, QString> Dates;
+    // Recent whole texts by value: files of one folder often share their
+    // times, and equal texts then share one string.
+    QHash<quint64, QString> Texts;
     qint64 LastDay = 0;
     QString LastDate;
     bool HasLast = false;
@@ -82,6 +86,18 @@ DateTimeFormatter::DateTimeFormatter(const QLocale& locale) : cache_(std::make_u
 DateTimeFormatter::~DateTimeFormatter() = default;
 
 QString DateTimeFormatter::Text(TDateTime value)
+{
+    constexpr qsizetype MaxTexts = 4096;
+    const quint64 key = std::bit_cast<quint64>(value);
+    const auto found = cache_->Texts.constFind(key);
+    if (found != cache_->Texts.cend())
+        return found.value();
+    if (cache_->Texts.size() >= MaxTexts)
+        cache_->Texts.clear();
+    return cache_->Texts.insert(key, MakeText(value)).value();
+}
+
+QString DateTimeFormatter::MakeText(TDateTime value)
 {
     Parts parts;
     if (!Split(value, parts))

@@ -30,6 +30,8 @@ public:
     static QString ReferenceText(const QLocale& locale, TDateTime value);
 
 private:
+    QString MakeText(TDateTime value);
+
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };

@@ -105,3 +105,18 @@ TEST(TimePattern, RendersCustomFormatsLikeQLocaleOrDeclinesThem)
     }
 }
 } // namespace
+
+TEST(DateTimeFormatter, KeepsItsTextsRightBeyondThousandsOfDistinctValues)
+{
+    const QLocale locale(QLocale::German, QLocale::Germany);
+    DateTimeFormatter formatter(locale);
+    // Twice through 10,000 distinct times, then the first ones again: texts
+    // repeat, are forgotten and are made anew.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 10000; ++i) {
+            const double value = 45000.0 + i * 7 / 86400.0;
+            ASSERT_EQ(formatter.Text(value), DateTimeFormatter::ReferenceText(locale, value)) << value;
+            ASSERT_EQ(formatter.Text(value), DateTimeFormatter::ReferenceText(locale, value)) << value;
+        }
+    }
+}
