@@ -4,7 +4,9 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -48,10 +50,9 @@ bool IsByteText(Exiv2::TypeId type)
         || type == Exiv2::signedByte;
 }
 
-QString ReadDateTag(const std::string& encodedPath)
+QString ReadDateTag(Exiv2::BasicIo::AutoPtr io)
 {
-    // A FileIo of our own: the path is never taken for a URL or for "-" (standard input).
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(encodedPath)));
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::move(io));
     if (image.get() == nullptr)
         return {};
     image->readMetadata();
@@ -62,6 +63,45 @@ QString ReadDateTag(const std::string& encodedPath)
         return {};
     return TextBeforeNul(found->value());
 }
+// Reads up to buffer.size() bytes from the start of the file; false when it
+// cannot be read. `whole` tells whether the end of the file was reached.
+bool ReadPrefix(const std::string& encodedPath, std::vector<Exiv2::byte>& buffer, long& length, bool& whole)
+{
+    const int fd = ::open(encodedPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    length = 0;
+    ssize_t got = 0;
+    while (static_cast<std::size_t>(length) < buffer.size()
+           && (got = ::read(fd, buffer.data() + length, buffer.size() - static_cast<std::size_t>(length))) > 0)
+        length += static_cast<long>(got);
+    ::close(fd);
+    whole = got == 0;
+    return got >= 0;
+}
+
+// The metadata of a picture lies in its first few kilobytes: one read of
+// them, parsed in memory, replaces the many small seeks and reads of a parse
+// from the file. When that read does not give the date (it ends inside the
+// metadata, or the file has none), the file itself is parsed as before.
+QString ReadDateTagFast(const std::string& encodedPath)
+{
+    constexpr std::size_t PrefixBytes = 64 * 1024;
+    thread_local std::vector<Exiv2::byte> buffer(PrefixBytes);
+    long length = 0;
+    bool whole = false;
+    if (ReadPrefix(encodedPath, buffer, length, whole)) {
+        try {
+            QString date = ReadDateTag(Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(buffer.data(), length)));
+            if (!date.isEmpty() || whole)
+                return date;
+        } catch (...) {
+            // Cut off inside the metadata, or damaged: the whole file decides.
+        }
+    }
+    // A FileIo of our own: the path is never taken for a URL or for "-" (standard input).
+    return ReadDateTag(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(encodedPath)));
+}
 } // namespace
 
 QString ExifDateTimeOriginal(const QString& path)
@@ -71,7 +111,7 @@ QString ExifDateTimeOriginal(const QString& path)
         const std::string encodedPath = QFile::encodeName(path).toStdString();
         if (!IsRegularFile(encodedPath))
             return {};
-        return ReadDateTag(encodedPath);
+        return ReadDateTagFast(encodedPath);
     } catch (...) {
         // Exiv2 reports damaged or unknown files by exceptions (Exiv2::Error,
         // std::bad_alloc on absurd sizes, ...): such a file has no date here.

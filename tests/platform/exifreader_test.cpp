@@ -142,3 +142,48 @@ TEST_F(ExifReaderTest, CameraFilesMatchTheReferenceReader)
     }
     EXPECT_EQ(checked, 40);
 }
+
+namespace {
+// The JPEG with a comment segment (FF FE) of `bytes` data bytes put in at `at`.
+QByteArray WithComment(QByteArray jpeg, qsizetype at, int bytes)
+{
+    QByteArray segment("\xFF\xFE", 2);
+    segment.append(static_cast<char>((bytes + 2) >> 8)).append(static_cast<char>((bytes + 2) & 0xFF));
+    segment.append(QByteArray(bytes, 'c'));
+    return jpeg.insert(at, segment);
+}
+
+// Where the segment holding "Exif" ends.
+qsizetype ExifSegmentEnd(const QByteArray& jpeg)
+{
+    const qsizetype exifAt = jpeg.indexOf("Exif");
+    const int length = (static_cast<unsigned char>(jpeg[exifAt - 2]) << 8) | static_cast<unsigned char>(jpeg[exifAt - 1]);
+    return exifAt - 2 + length;
+}
+} // namespace
+
+TEST_F(ExifReaderTest, ReadsMetadataThatReachesPastTheFirst64KiB)
+{
+    const QString dated = Path(QStringLiteral("dated.jpg"));
+    WriteJpeg(dated, QStringLiteral("2009:06:28 14:33:00"));
+    const QByteArray jpeg = ReadFile(dated);
+    ASSERT_GT(jpeg.indexOf("Exif"), 0);
+    WriteJpeg(Path(QStringLiteral("undated.jpg")));
+    const QByteArray undated = ReadFile(Path(QStringLiteral("undated.jpg")));
+    const struct {
+        const char* Name;
+        QByteArray Content;
+        const char* Date;
+    } files[] = {
+        {"exif after 100 KB of comments.jpg", WithComment(WithComment(jpeg, 2, 50000), 2, 50000), "2009:06:28 14:33:00"},
+        {"exif across the 64 KiB mark.jpg", WithComment(jpeg, 2, 65500), "2009:06:28 14:33:00"},
+        {"exif then 100 KB of comments.jpg",
+         WithComment(WithComment(jpeg, ExifSegmentEnd(jpeg), 50000), ExifSegmentEnd(jpeg), 50000), "2009:06:28 14:33:00"},
+        {"no exif, 100 KB of comments.jpg", WithComment(WithComment(undated, 2, 50000), 2, 50000), ""},
+    };
+    for (const auto& file : files) {
+        ASSERT_GT(file.Content.size(), 64 * 1024) << file.Name;
+        WriteFile(Path(QString::fromUtf8(file.Name)), file.Content);
+        EXPECT_EQ(ExifDateTimeOriginal(Path(QString::fromUtf8(file.Name))), QString::fromUtf8(file.Date)) << file.Name;
+    }
+}
