@@ -57,18 +57,23 @@ const GlobIndex& NameSpecificGlobs()
     return index;
 }
 
-// The part of the name from its first dot on: every "*.x" pattern that
-// matches the name matches within it.
-QString EndingKey(QStringView name)
-{
-    const qsizetype dot = name.indexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot).toString();
-}
 
 struct MimeCache {
     QHash<std::uint32_t, MimeInfo> ByInodeType;
     QHash<QString, MimeInfo> ByEnding;
+    // The last ending answered: the files of a folder mostly share theirs.
+    QString LastEnding;
+    MimeInfo LastInfo;
+    bool HasLast = false;
 };
+
+// The part of the name from its first dot on: every "*.x" pattern that
+// matches the name matches within it.
+QStringView EndingOf(QStringView name)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    return dot < 0 ? QStringView() : name.mid(dot);
+}
 } // namespace
 
 MimeInfo LookUpMimeInfo(const QString& name, std::uint32_t mode)
@@ -92,10 +97,15 @@ MimeInfo MimeInfoFor(QStringView name, std::uint32_t mode)
     }
     if (NameSpecificGlobs().AnyMatches(name))
         return LookUpMimeInfo(name.toString(), mode);
-    const QString key = EndingKey(name);
+    if (cache.HasLast && EndingOf(name) == cache.LastEnding)
+        return cache.LastInfo;
+    const QString key = EndingOf(name).toString();
     auto found = cache.ByEnding.find(key);
     if (found == cache.ByEnding.end())
         found = cache.ByEnding.insert(key, LookUpMimeInfo(name.toString(), mode));
+    cache.LastEnding = key;
+    cache.LastInfo = found.value();
+    cache.HasLast = true;
     return found.value();
 }
 
