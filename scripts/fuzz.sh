@@ -32,7 +32,7 @@ case $mode in
       mapfile -t dirs < <(seed_dirs "$h")
       "build-fuzz/fuzz/$h" -runs=0 -rss_limit_mb=4096 "${dirs[@]}" 2>&1 | tail -n 2
     done
-    echo "fuzz regression: ${#harnesses[@]} passed, 0 failed"
+    echo "fuzz: ${#harnesses[@]} passed, 0 failed"
     ;;
   run)
     seconds=${2:?seconds}
