@@ -8,6 +8,8 @@
 #include "platform/fileops.h"
 #include "platform/platformerror.h"
 
+#include <memory>
+
 namespace {
 void Refuse(RunContext& context, int i, const QString& line)
 {
@@ -22,19 +24,24 @@ QString FailedLine(const FileRow& entry, const QString& target)
 }
 
 // One entry of the loop; throws PlatformError when its folder cannot be entered.
-void RenameEntry(RunContext& context, int i)
+// `folder` is the previous entry's folder handle, kept while it still serves:
+// one query of the path instead of opening the folder again.
+void RenameEntry(RunContext& context, int i, std::unique_ptr<FolderHandle>& folder)
 {
     const FileRow& entry = context.RenameList.Row(i);
     const QString& target = context.Output[i];
     const QString newName = NewNameIn(target, entry.Directory);
     if (!IsOneFileName(newName))
         return Refuse(context, i, FailedLine(entry, target));
-    const FolderHandle folder(entry.Directory);
+    if (!folder || !folder->StillServes(entry.Directory)) {
+        folder.reset();
+        folder = std::make_unique<FolderHandle>(entry.Directory);
+    }
     if (entry.Name == newName)
         return Refuse(context, i, QStringLiteral("Rename failed:same input output file name! ") + entry.Name);
     if (FileExists(target))
         return Refuse(context, i, QStringLiteral("Rename failed:") + target + QStringLiteral(" existed "));
-    if (!folder.RenameNoReplace(entry.Name, newName))
+    if (!folder->RenameNoReplace(entry.Name, newName))
         Refuse(context, i, FailedLine(entry, target));
 }
 
@@ -65,10 +72,11 @@ void RunRenameMode(RunContext& context)
 {
     const int n = static_cast<int>(context.Output.size());
     context.Observer.SetProgressMaximum(n);
+    std::unique_ptr<FolderHandle> folder;
     for (int i = 0; i < n; ++i) {
         context.Observer.SetProgressPosition(i);
         try {
-            RenameEntry(context, i);
+            RenameEntry(context, i, folder);
         } catch (const PlatformError&) {
             // Entries from here on were not renamed; the ones before were.
             for (int j = i; j < context.RenameList.Count(); ++j)

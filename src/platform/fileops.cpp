@@ -179,6 +179,18 @@ FolderHandle::FolderHandle(const QString& folder)
         throw PlatformError(QStringLiteral("The folder %1 cannot be made the current directory: %2")
                                 .arg(folder, SystemText(error)));
     }
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) {
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+    }
+}
+
+bool FolderHandle::StillServes(const QString& folder) const
+{
+    struct stat st {};
+    return folder == folder_ && inode_ != 0 && StatOf(folder, st) && S_ISDIR(st.st_mode) && st.st_dev == device_
+        && st.st_ino == inode_;
 }
 
 FolderHandle::~FolderHandle()

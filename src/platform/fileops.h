@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include <cstdint>
 
 // File operations of a run: existence tests, a rename that never replaces,
@@ -36,6 +38,10 @@ public:
     FolderHandle& operator=(const FolderHandle&) = delete;
 
     const QString& Folder() const { return folder_; }
+    // True when `folder` is this folder's path and still names the folder
+    // this handle was opened on: a handle can then serve it without opening
+    // it again. Any doubt (a failed query, another folder) gives false.
+    bool StillServes(const QString& folder) const;
     // Renames the entry oldName of this folder to newName. Fails, leaving
     // both names as they were, when newName is taken by anything at all.
     bool RenameNoReplace(const QString& oldName, const QString& newName) const;
@@ -43,6 +49,8 @@ public:
 private:
     QString folder_;
     int fd_ = -1;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };
 
 // Copies source to target through a temporary file beside the target that

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -227,3 +229,37 @@ TEST_F(FileOps, CopyRefusesASourceThatIsItsOwnTarget)
     EXPECT_EQ(Entries(out), QStringList {QStringLiteral("p.jpg")});
 }
 } // namespace
+
+TEST_F(FileOps, HandleServesItsFolderOnlyWhileThePathStillNamesIt)
+{
+    struct Case {
+        const char* What;
+        std::function<void(const QString& folder)> Change;
+        bool Serves;
+    };
+    const Case cases[] = {
+        {"unchanged", [](const QString&) {}, true},
+        {"removed", [](const QString& folder) { EXPECT_TRUE(QDir(folder).removeRecursively()); }, false},
+        {"replaced by another folder",
+         [](const QString& folder) {
+             EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral("-old")));
+             EXPECT_TRUE(QDir().mkdir(folder));
+         },
+         false},
+        {"replaced by a file",
+         [](const QString& folder) {
+             EXPECT_TRUE(QDir(folder).removeRecursively());
+             WriteFile(folder, "not a folder");
+         },
+         false},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        const QString folder = MakeDir(QStringLiteral("f%1").arg(made++)) + QLatin1Char('/');
+        const FolderHandle handle(folder);
+        EXPECT_TRUE(handle.StillServes(folder)) << c.What;
+        EXPECT_FALSE(handle.StillServes(MakeDir(QStringLiteral("other%1").arg(made)) + QLatin1Char('/'))) << c.What;
+        c.Change(folder.chopped(1));
+        EXPECT_EQ(handle.StillServes(folder), c.Serves) << c.What;
+    }
+}
