@@ -13,9 +13,21 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <exception>
+
+namespace {
+// Lines the program adds are no edit of the user's: like a text box's
+// programmatic replace, they are not an undo step (and cost no undo record).
+void AppendWithoutUndo(QPlainTextEdit& memo, const QString& text)
+{
+    memo.document()->setUndoRedoEnabled(false);
+    memo.appendPlainText(text);
+    memo.document()->setUndoRedoEnabled(true);
+}
+} // namespace
 
 QString DefaultOutputFolder()
 {
@@ -105,7 +117,7 @@ void TForm1::ShowError(const QString& message)
 void TForm1::FlushLog()
 {
     if (log_.HasPending())
-        ui_.logMemo->appendPlainText(log_.TakePendingText());
+        AppendWithoutUndo(*ui_.logMemo, log_.TakePendingText());
     if (log_.TimerEnabled() && !ui_.logTimer->isActive())
         ui_.logTimer->start();
 }
