@@ -20,6 +20,16 @@ protected:
 
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(Random); }
 
+    // A fresh tree of folders and an empty rename list for one seed.
+    QStringList StartSeed(unsigned seed)
+    {
+        Random.seed(seed);
+        List.Clear();
+        QDir(Root()).removeRecursively();
+        QDir().mkpath(Root());
+        return MakeFolders();
+    }
+
     QStringList MakeFolders()
     {
         QStringList folders;
@@ -108,11 +118,7 @@ TEST_F(RunProperty, RenameModeKeepsEveryFile)
 {
     for (unsigned seed = 1; seed <= 100; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        Random.seed(seed);
-        List.Clear();
-        QDir(Root()).removeRecursively();
-        QDir().mkpath(Root());
-        const QStringList folders = MakeFolders();
+        const QStringList folders = StartSeed(seed);
         QueueSome(folders);
         Observer.Tree = folders[static_cast<qsizetype>(Pick(static_cast<int>(folders.size())))];
         std::vector<FileRow> queued = List.Rows();
@@ -150,11 +156,7 @@ TEST_F(RunProperty, CopyModeReplacesOnlyFilesInTheOutputFolder)
 {
     for (unsigned seed = 1; seed <= 100; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        Random.seed(seed);
-        List.Clear();
-        QDir(Root()).removeRecursively();
-        QDir().mkpath(Root());
-        const QStringList folders = MakeFolders();
+        const QStringList folders = StartSeed(seed);
         // The output folder may hold queued sources itself.
         const QString out = Pick(2) ? Dir(QStringLiteral("out")) : folders[0];
         QueueSome(folders);
