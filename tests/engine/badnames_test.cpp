@@ -43,14 +43,6 @@ protected:
                 stray.append(it.key());
         return stray;
     }
-    QStringList Copies() const
-    {
-        QStringList copies;
-        for (int i = 0; i < List.Count(); ++i)
-            if (List.Row(i).EntryMark)
-                copies.append(Output[i]);
-        return copies;
-    }
 };
 
 TEST_F(BadNames, UnusualFileNamesAreRenamedOrLoggedAndNeverLost)

@@ -101,15 +101,6 @@ protected:
         RunRename(context, options);
         return Log.TakePending();
     }
-    // The targets of the entries that a copy run copied.
-    QStringList Copies() const
-    {
-        QStringList copies;
-        for (int i = 0; i < List.Count(); ++i)
-            if (List.Row(i).EntryMark)
-                copies.append(Output[i]);
-        return copies;
-    }
     // Problems with the originals below the temporary root.
     QStringList Kept(const Originals& originals, RenameMode mode) const
     {

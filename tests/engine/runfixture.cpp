@@ -86,3 +86,12 @@ QStringList MarksOf(const RenameListModel& list)
         marks.append(row.EntryMark ? QStringLiteral("set") : QStringLiteral("clear"));
     return marks;
 }
+
+QStringList RunTest::Copies() const
+{
+    QStringList copies;
+    for (int i = 0; i < List.Count(); ++i)
+        if (List.Row(i).EntryMark)
+            copies.append(Output[i]);
+    return copies;
+}

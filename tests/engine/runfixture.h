@@ -52,6 +52,8 @@ protected:
     // Runs and returns the lines it logged.
     QStringList Run(const NamingOptions& options);
     QString Root() const { return tmp_.path(); }
+    // The targets of the entries that the last copy run copied.
+    QStringList Copies() const;
 
     RenameListModel List;
     FileListModel Folder;
