@@ -46,7 +46,6 @@ void QueueFolder(RenameListModel& list, const QString& folder)
         FileRow row;
         row.Name = name;
         row.Directory = folder + QLatin1Char('/');
-        row.SourcePath = row.Directory + name;
         rows.push_back(row);
     }
     list.SetRows(std::move(rows));

@@ -27,9 +27,7 @@ std::vector<FileRow> FolderRows(const QString& folder)
         row.Name = name;
         row.Directory = directory;
         row.Type = QStringLiteral("JPEG image");
-        row.Size = QStringLiteral("0");
-        row.Date = QStringLiteral("13/12/2026 10:01:34");
-        row.SourcePath = directory + name;
+        row.Date = EncodeDateTime(2026, 12, 13, 10, 1, 34);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -11,7 +11,7 @@ const std::array<QString, FileColumnCount> ColumnTitles = {
     QStringLiteral("Date"),
 };
 
-const QString& Cell(const FileRow& row, int column)
+QString Cell(const FileRow& row, int column)
 {
     switch (column) {
     case DirectoryColumn:
@@ -19,9 +19,9 @@ const QString& Cell(const FileRow& row, int column)
     case TypeColumn:
         return row.Type;
     case SizeColumn:
-        return row.Size;
+        return QString::number(row.Size);
     case DateColumn:
-        return row.Date;
+        return DateTimeText(row.Date);
     default:
         return row.Name;
     }

@@ -53,8 +53,8 @@ int RenameListModel::LowestHolder(
         const size_t pendingAt = static_cast<size_t>(i - Count());
         if (i >= Count() && pendingAt >= pending.size())
             return -1;
-        const QString& held = i < Count() ? Row(i).SourcePath : pending[pendingAt].SourcePath;
-        if (held == path || Fold(held) == folded)
+        const FileRow& holder = i < Count() ? Row(i) : pending[pendingAt];
+        if (holder.HasSourcePath(path) || Fold(holder.SourcePath()) == folded)
             return i;
     }
     return -1;
@@ -96,10 +96,7 @@ void RenameListModel::AddCandidates(const std::vector<const FileRow*>& candidate
 // the same pass with the same path is refused too.
 bool RenameListModel::Accept(const FileRow& row, std::vector<FileRow>& accepted, const LogLine& addLog)
 {
-    // A folder row's SourcePath is its Directory + Name already: share it.
-    const bool madePath = row.SourcePath.size() == row.Directory.size() + row.Name.size()
-        && row.SourcePath.startsWith(row.Directory) && row.SourcePath.endsWith(row.Name);
-    const QString path = madePath ? row.SourcePath : row.Directory + row.Name;
+    const QString path = row.Directory + row.Name;
     const QString folded = Fold(path);
     if (LowestHolder(path, folded, accepted) >= 0) {
         if (addLog)
@@ -109,7 +106,7 @@ bool RenameListModel::Accept(const FileRow& row, std::vector<FileRow>& accepted,
     Holders& holders = index_[KeyOf(folded)];
     holders.append(Count() + static_cast<int>(accepted.size()));
     FileRow entry = row;
-    entry.SourcePath = path;
+    entry.SetSourcePath(path);
     entry.EntryMark = true;
     accepted.push_back(std::move(entry));
     return true;
@@ -191,10 +188,10 @@ void RenameListModel::SetMark(int i, bool mark)
     rows_[static_cast<size_t>(i)].EntryMark = mark;
 }
 
-void RenameListModel::SetNameAndDate(int i, const QString& name, const QString& date)
+void RenameListModel::SetNameAndDate(int i, const QString& name, TDateTime date)
 {
     FileRow& row = rows_[static_cast<size_t>(i)];
-    row.Name = name;
+    row.Rename(name);
     row.Date = date;
     Q_EMIT dataChanged(index(i, NameColumn), index(i, DateColumn), { Qt::DisplayRole });
 }
@@ -202,7 +199,7 @@ void RenameListModel::SetNameAndDate(int i, const QString& name, const QString& 
 void RenameListModel::SetSourcePath(int i, const QString& path)
 {
     UnindexEntry(i);
-    rows_[static_cast<size_t>(i)].SourcePath = path;
+    rows_[static_cast<size_t>(i)].SetSourcePath(path);
     IndexEntry(i);
 }
 
@@ -215,7 +212,7 @@ void RenameListModel::RebuildIndex()
 
 void RenameListModel::IndexEntry(int i)
 {
-    Holders& holders = index_[KeyOf(Fold(Row(i).SourcePath))];
+    Holders& holders = index_[KeyOf(Fold(Row(i).SourcePath()))];
     if (holders.isEmpty() || holders.last() < i)
         holders.append(i);
     else
@@ -224,7 +221,7 @@ void RenameListModel::IndexEntry(int i)
 
 void RenameListModel::UnindexEntry(int i)
 {
-    const auto it = index_.find(KeyOf(Fold(Row(i).SourcePath)));
+    const auto it = index_.find(KeyOf(Fold(Row(i).SourcePath())));
     if (it == index_.end())
         return;
     it->removeOne(i);

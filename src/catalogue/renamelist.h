@@ -38,7 +38,8 @@ public:
     // In-place changes made by a run; they keep the index and the view right.
     void SetAllMarks(bool mark);
     void SetMark(int i, bool mark);
-    void SetNameAndDate(int i, const QString& name, const QString& date);
+    // A new name keeps the entry's SourcePath until SetSourcePath.
+    void SetNameAndDate(int i, const QString& name, TDateTime date);
     void SetSourcePath(int i, const QString& path);
 
 private:

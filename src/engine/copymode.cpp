@@ -20,7 +20,7 @@ struct CopyRun {
     // Queued sources and the copies made so far: no copy may replace them.
     std::set<std::pair<std::uint64_t, std::uint64_t>> Untouchable;
 
-    const QString& Source(int i) const { return Context.RenameList.Row(i).SourcePath; }
+    QString Source(int i) const { return Context.RenameList.Row(i).SourcePath(); }
     const QString& Target(int i) const { return Context.Output[i]; }
     int Count() const { return static_cast<int>(Context.Output.size()); }
 

@@ -56,10 +56,10 @@ void UpdateLists(RunContext& context)
         if (!list.Row(i).EntryMark)
             continue;
         const QString& target = context.Output[i];
-        QString date = list.Row(i).Date;
+        TDateTime date = list.Row(i).Date;
         TFileInfoRec record;
         if (info.GetInfo(target, record))
-            date = DateTimeText(record.LastAccessTime);
+            date = record.LastAccessTime;
         list.SetNameAndDate(i, NameOfPath(target), date);
     }
     for (int i = 0; i < list.Count(); ++i)

@@ -14,12 +14,16 @@ TEST(AFileListModel, ShowsFiveNamedColumnsOfItsRows)
     for (int c = 0; c < titles.size(); ++c)
         EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), titles[c]);
 
-    FileRow row { QStringLiteral("a.jpg"), QStringLiteral("/p/"), QStringLiteral("JPEG image"),
-        QStringLiteral("5368709120"), QStringLiteral("02/03/2024 10:15:37"), QStringLiteral("/p/a.jpg"),
-        true };
+    FileRow row;
+    row.Name = QStringLiteral("a.jpg");
+    row.Directory = QStringLiteral("/p/");
+    row.Type = QStringLiteral("JPEG image");
+    row.Size = 5368709120;
+    row.Date = EncodeDateTime(2024, 3, 2, 10, 15, 37);
     model.SetRows({ row, row });
     ASSERT_EQ(model.rowCount(), 2);
-    const QStringList cells = { row.Name, row.Directory, row.Type, row.Size, row.Date };
+    const QStringList cells = { row.Name, row.Directory, row.Type, QStringLiteral("5368709120"),
+        DateTimeFormatter::ReferenceText(QLocale::system(), row.Date) };
     for (int c = 0; c < cells.size(); ++c)
         EXPECT_EQ(model.data(model.index(1, c)).toString(), cells[c]);
     EXPECT_EQ(model.rowCount(model.index(0, 0)), 0) << "a flat table has no children";

@@ -79,15 +79,15 @@ TEST_F(ScanFolderTest, FillsEachRowFromTheFileAndItsFolder)
     ASSERT_EQ(rows.size(), 2u);
     for (const FileRow& row : rows) {
         EXPECT_EQ(row.Directory, Folder());
-        EXPECT_EQ(row.SourcePath, Folder() + row.Name);
+        EXPECT_EQ(row.SourcePath(), Folder() + row.Name);
         EXPECT_TRUE(row.EntryMark);
         EXPECT_EQ(row.Type, LookUpMimeInfo(row.Name, S_IFREG).TypeName);
         if (row.Name == u"a.jpg") {
-            EXPECT_EQ(row.Size, QStringLiteral("1048576"));
-            EXPECT_EQ(row.Date, DateTimeText(EncodeDateTime(2022, 8, 9, 10, 15, 36)));
+            EXPECT_EQ(row.Size, 1048576);
+            EXPECT_EQ(row.Date, EncodeDateTime(2022, 8, 9, 10, 15, 36));
         } else {
-            EXPECT_EQ(row.Size, QStringLiteral("4"));
-            EXPECT_EQ(row.Date, QLocale::system().toString(QDate(2022, 8, 9), QLocale::ShortFormat));
+            EXPECT_EQ(row.Size, 4);
+            EXPECT_EQ(row.Date, EncodeDateTime(2022, 8, 9));
         }
     }
 }
@@ -97,10 +97,10 @@ TEST_F(ScanFolderTest, RowsAgreeWithGetInfoOfEachPath)
     TFileInfo info;
     for (const FileRow& row : ScanFolder(dir.path(), QStringLiteral("*.*"))) {
         TFileInfoRec rec;
-        ASSERT_TRUE(info.GetInfo(row.SourcePath, rec)) << row.Name.toStdString();
+        ASSERT_TRUE(info.GetInfo(row.SourcePath(), rec)) << row.Name.toStdString();
         EXPECT_EQ(row.Type, rec.TypeName) << row.Name.toStdString();
-        EXPECT_EQ(row.Size, QString::number(rec.Size)) << row.Name.toStdString();
-        EXPECT_EQ(row.Date, DateTimeText(rec.LastAccessTime)) << row.Name.toStdString();
+        EXPECT_EQ(row.Size, rec.Size) << row.Name.toStdString();
+        EXPECT_EQ(row.Date, rec.LastAccessTime) << row.Name.toStdString();
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(ScanFolderTest, AppendsTheDelimiterOnlyWhenMissing)
         const std::vector<FileRow> rows = ScanFolder(text, QStringLiteral("a.jpg"));
         ASSERT_EQ(rows.size(), 1u) << text.toStdString();
         EXPECT_EQ(rows[0].Directory, Folder());
-        EXPECT_EQ(rows[0].SourcePath, Folder() + QStringLiteral("a.jpg"));
+        EXPECT_EQ(rows[0].SourcePath(), Folder() + QStringLiteral("a.jpg"));
     }
 }
 

@@ -15,9 +15,8 @@ FileRow Listed(const QString& directory, const QString& name)
     row.Name = name;
     row.Directory = directory;
     row.Type = QStringLiteral("JPEG image");
-    row.Size = QString::number(name.size() * 1000);
-    row.Date = QStringLiteral("02/03/2024 10:15:37");
-    row.SourcePath = directory + name;
+    row.Size = name.size() * 1000;
+    row.Date = EncodeDateTime(2024, 3, 2, 10, 15, 37);
     row.EntryMark = false;
     return row;
 }
@@ -32,7 +31,7 @@ QStringList SourcePaths(const RenameListModel& list)
 {
     QStringList paths;
     for (const FileRow& row : list.Rows())
-        paths.append(row.SourcePath);
+        paths.append(row.SourcePath());
     return paths;
 }
 
@@ -64,9 +63,9 @@ TEST_F(ARenameList, AddsAllRowsOnceAndRefusesTheSecondPressRowByRow)
         EXPECT_EQ(entry.Type, Folder[size_t(i)].Type);
         EXPECT_EQ(entry.Size, Folder[size_t(i)].Size);
         EXPECT_EQ(entry.Date, Folder[size_t(i)].Date);
-        EXPECT_EQ(entry.SourcePath, Folder[size_t(i)].Directory + Folder[size_t(i)].Name);
+        EXPECT_EQ(entry.SourcePath(), Folder[size_t(i)].Directory + Folder[size_t(i)].Name);
         EXPECT_TRUE(entry.EntryMark);
-        EXPECT_EQ(List.IndexOf(entry.SourcePath), i);
+        EXPECT_EQ(List.IndexOf(entry.SourcePath()), i);
     }
 
     List.AddAllRows(Folder, AddLog);
@@ -196,10 +195,10 @@ TEST_F(ARenameList, RemovesTheGivenEntriesAndReindexesTheRest)
             EXPECT_EQ(List.Row(i).Name, c.Left[i]);
             EXPECT_EQ(List.Row(i).EntryMark, c.Left[i] != QStringLiteral("c.jpg"))
                 << "the mark goes with its entry";
-            EXPECT_EQ(List.IndexOf(List.Row(i).SourcePath), i);
+            EXPECT_EQ(List.IndexOf(List.Row(i).SourcePath()), i);
         }
         for (const FileRow& row : Folder)
-            EXPECT_EQ(List.IsInRenameList(row.SourcePath), c.Left.contains(row.Name)) << qPrintable(row.Name);
+            EXPECT_EQ(List.IsInRenameList(row.SourcePath()), c.Left.contains(row.Name)) << qPrintable(row.Name);
     }
     EXPECT_TRUE(Log.isEmpty());
 }
@@ -261,12 +260,13 @@ TEST_F(ARenameList, ShowsANewNameAndDateInPlace)
 {
     List.AddAllRows(Folder, AddLog);
     QSignalSpy changed(&List, &QAbstractItemModel::dataChanged);
-    List.SetNameAndDate(2, QStringLiteral("trip-003.jpg"), QStringLiteral("05/06/2024 08:00:01"));
+    const TDateTime date = EncodeDateTime(2024, 6, 5, 8, 0, 1);
+    List.SetNameAndDate(2, QStringLiteral("trip-003.jpg"), date);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 2);
     EXPECT_EQ(List.data(List.index(2, NameColumn)).toString(), QStringLiteral("trip-003.jpg"));
-    EXPECT_EQ(List.data(List.index(2, DateColumn)).toString(), QStringLiteral("05/06/2024 08:00:01"));
-    EXPECT_EQ(List.Row(2).SourcePath, QStringLiteral("/photos/trip/c.jpg"));
+    EXPECT_EQ(List.data(List.index(2, DateColumn)).toString(), DateTimeFormatter::ReferenceText(QLocale::system(), date));
+    EXPECT_EQ(List.Row(2).SourcePath(), QStringLiteral("/photos/trip/c.jpg"));
     EXPECT_EQ(List.IndexOf(QStringLiteral("/photos/trip/c.jpg")), 2);
 
     List.SetAllMarks(false);
@@ -278,7 +278,7 @@ TEST_F(ARenameList, ShowsANewNameAndDateInPlace)
 TEST_F(ARenameList, IndexesRowsGivenWholeWithTheLowestDuplicateFirst)
 {
     std::vector<FileRow> rows = Folder;
-    rows[3].SourcePath = QStringLiteral("/PHOTOS/trip/A.jpg");
+    rows[3].SetSourcePath(QStringLiteral("/PHOTOS/trip/A.jpg"));
     List.SetRows(rows);
     EXPECT_EQ(List.IndexOf(QStringLiteral("/photos/trip/a.jpg")), 0);
     List.RemoveRows({ 0 });
@@ -286,7 +286,7 @@ TEST_F(ARenameList, IndexesRowsGivenWholeWithTheLowestDuplicateFirst)
 }
 
 // The hash index against the plain list-box search, through random
-// additions, removals, in-place path changes and clears.
+// additions, removals, in-place name and path changes and clears.
 TEST_F(ARenameList, AnswersLikeALinearSearchThroughRandomChanges)
 {
     QStringList pool;
@@ -295,7 +295,7 @@ TEST_F(ARenameList, AnswersLikeALinearSearchThroughRandomChanges)
             pool.append(QString::fromUtf8(dir) + QString::fromUtf8(name));
     const auto linear = [this](const QString& path) {
         for (int i = 0; i < List.Count(); ++i)
-            if (List.Row(i).SourcePath.compare(path, Qt::CaseInsensitive) == 0)
+            if (List.Row(i).SourcePath().compare(path, Qt::CaseInsensitive) == 0)
                 return i;
         return -1;
     };
@@ -317,9 +317,12 @@ TEST_F(ARenameList, AnswersLikeALinearSearchThroughRandomChanges)
         }
         case 4:
         case 5:
-        case 6:
             if (n > 0)
                 List.SetSourcePath(random.bounded(n), pool[random.bounded(pool.size())]);
+            break;
+        case 6:
+            if (n > 0)
+                List.SetNameAndDate(random.bounded(n), pool[random.bounded(pool.size())].mid(3), 0);
             break;
         case 7:
         case 8:

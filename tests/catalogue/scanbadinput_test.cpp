@@ -49,8 +49,8 @@ TEST_F(ScanBadInput, ListsUnusualNamesWithTheirOwnSizes)
             return QFile::decodeName(name) == row.Name;
         });
         ASSERT_NE(own, names.cend()) << bytes.toStdString();
-        EXPECT_EQ(row.Size, QString::number(own->size()));
-        EXPECT_EQ(row.SourcePath, Folder() + row.Name);
+        EXPECT_EQ(row.Size, own->size());
+        EXPECT_EQ(row.SourcePath(), Folder() + row.Name);
         EXPECT_EQ(row.Directory, Folder());
     }
 }

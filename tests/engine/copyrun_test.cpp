@@ -16,7 +16,7 @@ protected:
     {
         QStringList entries;
         for (const FileRow& row : List.Rows())
-            entries.append(row.Name + row.Directory + row.Date + row.SourcePath);
+            entries.append(row.Name + row.Directory + QString::number(row.Date) + row.SourcePath());
         return entries;
     }
 };

@@ -49,12 +49,12 @@ TEST_F(RenameRun, WorkedExample)
 
     const FileRow& renamed = List.Row(0);
     EXPECT_EQ(renamed.Name, QStringLiteral("trip-001.jpg"));
-    EXPECT_EQ(renamed.SourcePath, trip + QStringLiteral("trip-001.jpg"));
-    EXPECT_EQ(renamed.Date, DateTimeText(record.LastAccessTime));
+    EXPECT_EQ(renamed.SourcePath(), trip + QStringLiteral("trip-001.jpg"));
+    EXPECT_EQ(renamed.Date, record.LastAccessTime);
     EXPECT_EQ(renamed.Type, QStringLiteral("JPEG image"));
     for (int i = 1; i < 4; ++i) {
-        EXPECT_EQ(List.Row(i).SourcePath, trip + List.Row(i).Name);
-        EXPECT_EQ(List.Row(i).Date, QStringLiteral("old date"));
+        EXPECT_EQ(List.Row(i).SourcePath(), trip + List.Row(i).Name);
+        EXPECT_EQ(List.Row(i).Date, OldDate);
     }
     EXPECT_EQ(List.Row(2).Name, QStringLiteral("c.jpg"));
 }
@@ -129,9 +129,9 @@ TEST_F(RenameRun, VanishedFolderStopsTheRunAfterUpdatingTheRenamedEntries)
     EXPECT_EQ(FilesBelow(a).keys(), (QStringList {QStringLiteral("4.jpg"), QStringLiteral("trip-001.jpg"),
                                                   QStringLiteral("trip-002.jpg")}));
     EXPECT_EQ(MarksOf(List), (QStringList {"set", "set", "clear", "clear"}));
-    EXPECT_EQ(List.Row(1).SourcePath, a + QStringLiteral("trip-002.jpg"));
+    EXPECT_EQ(List.Row(1).SourcePath(), a + QStringLiteral("trip-002.jpg"));
     EXPECT_EQ(List.Row(1).Name, QStringLiteral("trip-002.jpg"));
-    EXPECT_EQ(List.Row(2).SourcePath, b + QStringLiteral("3.jpg"));
+    EXPECT_EQ(List.Row(2).SourcePath(), b + QStringLiteral("3.jpg"));
     EXPECT_EQ(List.Row(3).Name, QStringLiteral("4.jpg"));
     EXPECT_EQ(Observer.Listed, QStringList {a});
     EXPECT_EQ(Observer.ProgressPosition, 2);

@@ -13,9 +13,8 @@ FileRow RowOf(const QString& path)
     row.Name = info.fileName();
     row.Directory = info.path() + QLatin1Char('/');
     row.Type = QStringLiteral("JPEG image");
-    row.Size = QStringLiteral("7");
-    row.Date = QStringLiteral("old date");
-    row.SourcePath = row.Directory + row.Name;
+    row.Size = 7;
+    row.Date = OldDate;
     return row;
 }
 

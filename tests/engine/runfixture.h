@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+// The Date of every queued row before a run.
+inline const TDateTime OldDate = EncodeDateTime(2001, 2, 3, 4, 5, 6);
+
 // Records what a run tells the window.
 class RecordingObserver : public RunObserver {
 public:

@@ -140,11 +140,11 @@ TEST_F(RunProperty, RenameModeKeepsEveryFile)
                 QStringLiteral("Rename failed:") + target + QStringLiteral(" existed "),
                 QStringLiteral("Rename failed:") + old.Name + QStringLiteral(" To ") + target + QStringLiteral("Path: ") + old.Directory};
             if (List.Row(i).EntryMark) {
-                EXPECT_EQ(after.value(target), before.value(old.SourcePath)) << target.toStdString();
-                EXPECT_EQ(List.Row(i).SourcePath, target);
+                EXPECT_EQ(after.value(target), before.value(old.SourcePath())) << target.toStdString();
+                EXPECT_EQ(List.Row(i).SourcePath(), target);
             } else {
-                EXPECT_EQ(after.value(old.SourcePath), before.value(old.SourcePath)) << old.SourcePath.toStdString();
-                EXPECT_EQ(List.Row(i).SourcePath, old.SourcePath);
+                EXPECT_EQ(after.value(old.SourcePath()), before.value(old.SourcePath())) << old.SourcePath().toStdString();
+                EXPECT_EQ(List.Row(i).SourcePath(), old.SourcePath());
                 unmarkedLines.push_back(ownLines);
             }
         }
@@ -172,18 +172,18 @@ TEST_F(RunProperty, CopyModeReplacesOnlyFilesInTheOutputFolder)
         for (int i = 0; i < List.Count(); ++i) {
             const FileRow& entry = List.Row(i);
             const QString& target = Output[i];
-            const QString refused = QStringLiteral("Rename refused:") + entry.SourcePath + QStringLiteral(" To ") + target;
-            const QString failed = QStringLiteral("Rename failed:") + entry.SourcePath + QStringLiteral(" To ") + target;
+            const QString refused = QStringLiteral("Rename refused:") + entry.SourcePath() + QStringLiteral(" To ") + target;
+            const QString failed = QStringLiteral("Rename failed:") + entry.SourcePath() + QStringLiteral(" To ") + target;
             const int lines = CountLines(log, {refused, failed});
             if (entry.EntryMark) {
                 EXPECT_EQ(lines, 0);
                 EXPECT_FALSE(copied.contains(target)) << "copied twice: " << target.toStdString();
-                copied.insert(target, before.value(entry.SourcePath));
+                copied.insert(target, before.value(entry.SourcePath()));
             } else {
                 EXPECT_TRUE(lines == 1 || (lines == 2 && log.count(refused) == 2)) << target.toStdString();
                 expectedLines += lines;
             }
-            EXPECT_EQ(after.value(entry.SourcePath), before.value(entry.SourcePath)) << entry.SourcePath.toStdString();
+            EXPECT_EQ(after.value(entry.SourcePath()), before.value(entry.SourcePath())) << entry.SourcePath().toStdString();
         }
         EXPECT_EQ(log.size(), expectedLines);
         for (auto it = after.cbegin(); it != after.cend(); ++it) {
