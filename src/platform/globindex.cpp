@@ -1,5 +1,7 @@
 #include "platform/globindex.h"
 
+#include <QFile>
+
 namespace {
 char16_t Folded(QChar c)
 {
@@ -101,4 +103,21 @@ bool GlobIndex::AnyMatches(QStringView name) const
         return true;
     const auto last = byLast_.constFind(Folded(name.back()));
     return (last != byLast_.constEnd() && anyOf(last.value())) || anyOf(others_);
+}
+
+QStringList GlobPatternsOfFile(const QString& path)
+{
+    QStringList patterns;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return patterns;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).chopped(1);
+        if (line.startsWith(u'#'))
+            continue;
+        const QStringList fields = line.split(u':');
+        if (fields.size() >= 3 && !fields[2].isEmpty() && fields[2] != u"__NOGLOBS__")
+            patterns.append(fields[2]);
+    }
+    return patterns;
 }

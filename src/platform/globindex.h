@@ -25,3 +25,7 @@ private:
 
 // A glob match with "*", "?" and "[...]" classes, letter case ignored.
 bool GlobMatches(QStringView name, QStringView pattern);
+
+// The patterns of a MIME database's compiled glob list: lines
+// "weight:type:pattern[:flags]", "#" comments; none if the file cannot be read.
+QStringList GlobPatternsOfFile(const QString& path);

@@ -2,9 +2,12 @@
 
 #include "platform/globindex.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QMimeDatabase>
 #include <QMutex>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 
@@ -46,12 +49,32 @@ MimeInfo InfoOf(const QMimeType& type)
     return MimeInfo {type.comment(), type.iconName(), IconIndex(type.iconName())};
 }
 
+} // namespace
+
+// Asking the database for each type's patterns would load every type with
+// all its translations (7 MB); the compiled lists hold the same patterns.
+QStringList InstalledGlobPatterns()
+{
+    QStringList patterns;
+    const QStringList folders =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("mime"), QStandardPaths::LocateDirectory);
+    for (const QString& folder : folders) {
+        const QString compiled = folder + QStringLiteral("/globs2");
+        if (!QFile::exists(compiled) && !QDir(folder + QStringLiteral("/packages")).isEmpty())
+            return {};
+        patterns += GlobPatternsOfFile(compiled);
+    }
+    return patterns;
+}
+
+namespace {
 const GlobIndex& NameSpecificGlobs()
 {
     static const GlobIndex index = [] {
-        QStringList patterns;
-        for (const QMimeType& type : QMimeDatabase().allMimeTypes())
-            patterns += type.globPatterns();
+        QStringList patterns = InstalledGlobPatterns();
+        if (patterns.isEmpty())
+            for (const QMimeType& type : QMimeDatabase().allMimeTypes())
+                patterns += type.globPatterns();
         return GlobIndex(patterns);
     }();
     return index;

@@ -29,3 +29,8 @@ MimeInfo LookUpMimeInfo(const QString& name, std::uint32_t mode);
 QStringList MimeIconNames();
 // The index of an icon name in that list, added at its end when new.
 int IconIndex(const QString& iconName);
+
+// The glob patterns of every installed MIME folder, read from its compiled
+// list; empty when a folder has only package sources, which the database
+// reads itself.
+QStringList InstalledGlobPatterns();

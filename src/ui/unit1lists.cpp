@@ -21,6 +21,8 @@ void TForm1::LoadFolder(const QString& folder)
     CurrentFolder = folder;
     if (!TrimBlanks(CurrentFolder).isEmpty())
         CurrentFolder = IncludeBackslash(CurrentFolder);
+    // Emptied first, so that the old rows are gone before the new ones are made.
+    folderList_.Clear();
     folderList_.SetRows(ScanFolder(folder, ui_.filterEdit->text()));
     UpdateCounts();
 }

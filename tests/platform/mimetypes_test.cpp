@@ -1,4 +1,8 @@
+#include "platform/globindex.h"
 #include "platform/mimetypes.h"
+#include "support/fixtures.h"
+
+#include <QTemporaryDir>
 
 #include <QMimeDatabase>
 #include <gtest/gtest.h>
@@ -71,5 +75,36 @@ TEST(IconIndex, NamesKeepTheirPlaceInTheSharedList)
     EXPECT_EQ(names.value(folder), QStringLiteral("folder"));
     const MimeInfo info = MimeInfoFor(u"b.png", S_IFREG);
     EXPECT_EQ(MimeIconNames().value(info.IconIndex), info.IconName);
+}
+TEST(GlobPatternsOfFile, TakesThePatternFieldOfEachLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("globs2"));
+    WriteFile(path, "# comment:with:colons\n"
+                    "50:image/jpeg:*.jpg\n"
+                    "50:text/x-makefile:Makefile\n"
+                    "50:text/x-c++src:*.C:cs\n"
+                    "10:text/x-readme:README*\n"
+                    "50:application/x-none:__NOGLOBS__\n"
+                    "broken line\n"
+                    "60:text/plain:*.txt\n");
+    EXPECT_EQ(GlobPatternsOfFile(path), (QStringList {"*.jpg", "Makefile", "*.C", "README*", "*.txt"}));
+    EXPECT_TRUE(GlobPatternsOfFile(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+// The name-specific index is built from the compiled lists: they must hold
+// every pattern the database itself knows (the lists keep patterns that
+// ignore letter case in lower case, and the index ignores case too).
+TEST(InstalledGlobPatterns, HoldEveryPatternOfTheDatabase)
+{
+    const QStringList installed = InstalledGlobPatterns();
+    if (installed.isEmpty())
+        GTEST_SKIP() << "no compiled MIME glob list is installed";
+    QSet<QString> known;
+    for (const QString& pattern : installed)
+        known.insert(pattern.toCaseFolded());
+    for (const QMimeType& type : QMimeDatabase().allMimeTypes())
+        for (const QString& pattern : type.globPatterns())
+            EXPECT_TRUE(known.contains(pattern.toCaseFolded())) << qPrintable(type.name()) << " " << qPrintable(pattern);
 }
 } // namespace
