@@ -68,6 +68,6 @@ void FileListModel::SetRows(std::vector<FileRow> rows)
 void FileListModel::Clear()
 {
     beginResetModel();
-    rows_.clear();
+    rows_ = {}; // gives the array back, not only its rows
     endResetModel();
 }

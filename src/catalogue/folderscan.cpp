@@ -29,8 +29,12 @@ std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter
     const QString directory = IncludeBackslash(folderText);
     FolderSearch search(directory, filter, PassedOver);
     FolderEntry entry;
+    // Room for every entry at once: growing by doubling would hold two
+    // arrays at a time and leave the freed ones scattered through the heap.
+    rows.reserve(static_cast<size_t>(search.CountEntries()));
     while (search.Next(entry))
         rows.push_back(RowFor(directory, entry));
-    rows.shrink_to_fit();
+    if (rows.size() < rows.capacity() / 2)
+        rows.shrink_to_fit();
     return rows;
 }

@@ -81,6 +81,7 @@ void RenameListModel::AddAllRows(const std::vector<FileRow>& folderRows, const L
 void RenameListModel::AddCandidates(const std::vector<const FileRow*>& candidates, const LogLine& addLog)
 {
     std::vector<FileRow> accepted;
+    accepted.reserve(candidates.size());
     try {
         for (const FileRow* row : candidates)
             Accept(*row, accepted, addLog);
@@ -118,8 +119,11 @@ void RenameListModel::Append(std::vector<FileRow> accepted)
         return;
     const int first = Count();
     beginInsertRows({}, first, first + static_cast<int>(accepted.size()) - 1);
-    rows_.insert(
-        rows_.end(), std::make_move_iterator(accepted.begin()), std::make_move_iterator(accepted.end()));
+    if (rows_.empty())
+        rows_ = std::move(accepted);
+    else
+        rows_.insert(
+            rows_.end(), std::make_move_iterator(accepted.begin()), std::make_move_iterator(accepted.end()));
     endInsertRows();
 }
 
@@ -172,7 +176,7 @@ void RenameListModel::SetRows(std::vector<FileRow> rows)
 void RenameListModel::Clear()
 {
     beginResetModel();
-    rows_.clear();
+    rows_ = {};
     index_.clear();
     endResetModel();
 }

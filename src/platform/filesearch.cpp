@@ -72,6 +72,17 @@ FolderSearch::~FolderSearch()
         closedir(dir_);
 }
 
+qsizetype FolderSearch::CountEntries()
+{
+    if (!dir_)
+        return 0;
+    qsizetype count = 0;
+    while (readdir(dir_))
+        ++count;
+    rewinddir(dir_);
+    return count;
+}
+
 bool FolderSearch::PassedOverByType(unsigned char type) const
 {
     switch (type) {

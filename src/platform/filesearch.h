@@ -32,6 +32,10 @@ public:
 
     // False when the folder cannot be opened; the search then finds nothing.
     bool IsOpen() const { return dir_ != nullptr; }
+    // The number of entries the folder holds, of every kind: at most what the
+    // search will find, to reserve room for. Call it before Next(); it reads
+    // the folder once more, without a query per entry.
+    qsizetype CountEntries();
     // The next entry, or false at the end.
     bool Next(FolderEntry& entry);
 

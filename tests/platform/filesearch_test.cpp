@@ -50,7 +50,8 @@ TEST(FolderSearch, YieldsMatchingEntriesInTheFoldersOwnOrder)
         expected << it.next().section(u'/', -1);
     FolderSearch search(dir.path(), QStringLiteral("*.JPG"), DirectoryAttribute);
     ASSERT_TRUE(search.IsOpen());
-    EXPECT_EQ(Names(search), expected);
+    EXPECT_EQ(search.CountEntries(), 50 + 3) << "every entry, \".\" and \"..\" too";
+    EXPECT_EQ(Names(search), expected) << "counting first leaves the search at the start";
 }
 
 TEST(FolderSearch, PassesOverEntriesWithTheGivenAttributes)
@@ -73,6 +74,7 @@ TEST(FolderSearch, FindsNothingInAMissingFolderOrWithAnEmptyFilter)
     WriteFile(dir.filePath("a.txt"), "x");
     FolderSearch missing(dir.filePath("missing"), QStringLiteral("*.*"), 0);
     EXPECT_FALSE(missing.IsOpen());
+    EXPECT_EQ(missing.CountEntries(), 0);
     EXPECT_TRUE(Names(missing).isEmpty());
     FolderSearch empty(dir.path(), QString(), 0);
     EXPECT_TRUE(Names(empty).isEmpty());
