@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QList>
-#include <QTreeView>
+#include <QTableView>
 
 // A report-style list over a table model: several whole rows selectable, the
-// selection kept visible without the focus, uniform rows so that 100,000 rows
-// stay fast. Click() fires after a left mouse click anywhere in the list (also
-// in its empty part), once the click has changed the selection.
-class TListView : public QTreeView {
+// selection kept visible without the focus, rows of one fixed height. A table
+// view keeps nothing per row but its height, where a tree view keeps an item
+// per row (4 MB at 100,000 rows). Click() fires after a left mouse click
+// anywhere in the list (also in its empty part), once the click has changed
+// the selection.
+class TListView : public QTableView {
     Q_OBJECT
 public:
     explicit TListView(QWidget* parent = nullptr);
@@ -22,4 +24,5 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 };

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 
 using StartUp = Form1Test;
 
@@ -105,7 +105,7 @@ TEST_F(StartUp, TheTreesOwnSelectionOfTheHomeFolderListsNothing)
     WriteFile(Home() + QStringLiteral("/photo.jpg"), "x");
     Form();
     EXPECT_EQ(Find<TOrtusShellTreeView>("OrtusShellTreeView1")->SelectedPath(), QDir::cleanPath(Home()));
-    EXPECT_EQ(Find<QTreeView>("folderListView")->model()->rowCount(), 0);
+    EXPECT_EQ(Find<QTableView>("folderListView")->model()->rowCount(), 0);
     EXPECT_EQ(CurrentFolder, QString());
 
     Click("Button3");
