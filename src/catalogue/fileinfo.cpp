@@ -69,6 +69,15 @@ bool TFileInfo::GetInfo(const QString& path, TFileInfoRec& rec) const
     return true;
 }
 
+bool LastAccessTimeOf(const QString& path, TDateTime& time)
+{
+    FileStatus status;
+    if (!StatusOf(path, status))
+        return false;
+    time = FileTimeToDate(status.LastAccessTime);
+    return true;
+}
+
 std::uint32_t ShellInfo(const QString& path, TShellFileInfo& info)
 {
     FileStatus status;

@@ -77,3 +77,7 @@ QString AttrLetters(std::uint32_t attributes);
 // to the even second below; 0 when the local time lies outside 1 January 1980
 // to 31 December 2107.
 TDateTime FileTimeToDate(const FileTime& time);
+
+// The LastAccessTime that GetInfo gives for a path, from its one status query
+// alone; false where GetInfo would fail.
+bool LastAccessTimeOf(const QString& path, TDateTime& time);

@@ -50,16 +50,13 @@ void RenameEntry(RunContext& context, int i, std::unique_ptr<FolderHandle>& fold
 void UpdateLists(RunContext& context)
 {
     context.Observer.ListFolder(context.Observer.TreeFolderPath());
-    const TFileInfo info;
     RenameListModel& list = context.RenameList;
     for (int i = 0; i < list.Count(); ++i) {
         if (!list.Row(i).EntryMark)
             continue;
         const QString& target = context.Output[i];
         TDateTime date = list.Row(i).Date;
-        TFileInfoRec record;
-        if (info.GetInfo(target, record))
-            date = record.LastAccessTime;
+        LastAccessTimeOf(target, date);
         list.SetNameAndDate(i, NameOfPath(target), date);
     }
     for (int i = 0; i < list.Count(); ++i)

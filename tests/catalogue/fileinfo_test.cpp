@@ -60,6 +60,9 @@ TEST_F(GetInfo, DescribesAFile)
     EXPECT_EQ(rec.LastAccessTime, EncodeDateTime(2023, 6, 7, 10, 15, 36));
     EXPECT_EQ(rec.LastWriteTime, EncodeDateTime(2021, 3, 4, 5, 6, 8));
     EXPECT_NEAR(rec.CreationTime, DateOf(QDateTime::currentDateTime()), 1.0);
+    TDateTime accessed = 0;
+    EXPECT_TRUE(LastAccessTimeOf(Path("photo.jpg"), accessed));
+    EXPECT_EQ(accessed, rec.LastAccessTime);
 }
 
 TEST_F(GetInfo, LeavesTheRecordAsItWasWhenThePathIsMissing)
@@ -71,6 +74,9 @@ TEST_F(GetInfo, LeavesTheRecordAsItWasWhenThePathIsMissing)
     EXPECT_FALSE(info.GetInfo(Path("photo.jpg/inner"), rec));
     EXPECT_FALSE(info.GetInfo(QString(), rec));
     ExpectSameRecord(rec, before);
+    TDateTime kept = 7;
+    EXPECT_FALSE(LastAccessTimeOf(Path("gone.png"), kept));
+    EXPECT_EQ(kept, 7);
 }
 
 TEST_F(GetInfo, ReportsTheSizeOfASparseFileOfFiveGibibytes)
