@@ -3,6 +3,7 @@
 #include "platform/platformerror.h"
 #include "ui/dialoghooks.h"
 #include "ui/globals.h"
+#include "ui/memo.h"
 #include "ui/shelltreeview.h"
 
 #include <QCloseEvent>
@@ -10,24 +11,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <exception>
-
-namespace {
-// Lines the program adds are no edit of the user's: like a text box's
-// programmatic replace, they are not an undo step (and cost no undo record).
-void AppendWithoutUndo(QPlainTextEdit& memo, const QString& text)
-{
-    memo.document()->setUndoRedoEnabled(false);
-    memo.appendPlainText(text);
-    memo.document()->setUndoRedoEnabled(true);
-}
-} // namespace
 
 QString DefaultOutputFolder()
 {
@@ -117,7 +105,7 @@ void TForm1::ShowError(const QString& message)
 void TForm1::FlushLog()
 {
     if (log_.HasPending())
-        AppendWithoutUndo(*ui_.logMemo, log_.TakePendingText());
+        ui_.logMemo->AppendText(log_.TakePendingText());
     if (log_.TimerEnabled() && !ui_.logTimer->isActive())
         ui_.logTimer->start();
 }

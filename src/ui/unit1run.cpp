@@ -4,13 +4,13 @@
 #include "engine/preview.h"
 #include "ui/dialoghooks.h"
 #include "ui/globals.h"
+#include "ui/memo.h"
 #include "ui/outputlistbox.h"
 #include "ui/shelltreeview.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 
 void TForm1::ShowOutput()

@@ -10,7 +10,6 @@ class QLabel;
 class QLineEdit;
 class QMainWindow;
 class QMenu;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -21,6 +20,7 @@ class QToolButton;
 class QWidget;
 class TImageEnView;
 class TListView;
+class TMemo;
 class TOrtusShellTreeView;
 class TOutputListBox;
 class TSpinEdit;
@@ -66,7 +66,7 @@ struct Form1Ui {
     TImageEnView* ImageEnView1 = nullptr;
     QToolButton* ToolButton12 = nullptr;
     QCheckBox* CheckBox3 = nullptr;
-    QPlainTextEdit* logMemo = nullptr;
+    TMemo* logMemo = nullptr;
 
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* previewButton = nullptr;

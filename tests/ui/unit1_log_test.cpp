@@ -1,10 +1,9 @@
 #include "form1fixture.h"
 
 #include "support/fixtures.h"
+#include "ui/memo.h"
 
 #include <QDir>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 
 namespace {
 class LogBox : public Form1Test {};
@@ -18,14 +17,14 @@ TEST_F(LogBox, LoggedLinesAreNotUndoneButTheUsersEditsAre)
     SelectFolder(folder);
     Click("ToolButton3");
     Click("ToolButton3");
-    auto* memo = Find<QPlainTextEdit>("logMemo");
+    auto* memo = Find<TMemo>("logMemo");
     const QString logged = memo->toPlainText();
     ASSERT_EQ(logged, QStringLiteral("Duplicat file name:") + folder + QStringLiteral("/a.jpg"));
-    EXPECT_FALSE(memo->document()->isUndoAvailable());
+    EXPECT_FALSE(memo->isUndoAvailable());
 
-    memo->moveCursor(QTextCursor::End);
-    memo->insertPlainText(QStringLiteral(" checked"));
-    ASSERT_TRUE(memo->document()->isUndoAvailable());
+    memo->MoveCaretToEnd();
+    memo->InsertText(QStringLiteral(" checked"));
+    ASSERT_TRUE(memo->isUndoAvailable());
     memo->undo();
     EXPECT_EQ(memo->toPlainText(), logged);
 }
