@@ -70,7 +70,7 @@ qsizetype TMemoLayout::PositionAt(TMemoRow top, QPointF point) const
 {
     int line = top.Line;
     auto layout = Lay(line);
-    qreal y = -layout->lineAt(top.Row).y();
+    qreal y = -layout->lineAt(std::min(top.Row, layout->lineCount() - 1)).y();
     while (point.y() >= y + Height(*layout) && line + 1 < text_.LineCount()) {
         y += Height(*layout);
         layout = Lay(++line);
