@@ -6,6 +6,7 @@
 #include "support/datagen.h"
 #include "support/harness.h"
 #include "support/windowdriver.h"
+#include "platform/largeblocks.h"
 #include "ui/memo.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ void Round(WindowDriver& window, const QString& fullName)
 
 int main(int argc, char** argv)
 {
+    ServeLargeBlocksByMapping(); // as the program does at start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

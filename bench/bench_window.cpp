@@ -4,6 +4,8 @@
 #include "support/harness.h"
 #include "support/windowdriver.h"
 
+#include "platform/largeblocks.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -154,6 +156,7 @@ void PictureClick(WindowDriver& window, const QTemporaryDir& root)
 
 int main(int argc, char** argv)
 {
+    ServeLargeBlocksByMapping(); // as the program does at start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,3 +1,4 @@
+#include "platform/largeblocks.h"
 #include "ui/aboutunit.h"
 #include "ui/unit1.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char** argv)
 {
+    ServeLargeBlocksByMapping();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zanvero"));
     // The first window made is the main window: closing it ends the program.
