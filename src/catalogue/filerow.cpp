@@ -1,18 +1,49 @@
 #include "catalogue/filerow.h"
 
+namespace {
+std::unique_ptr<QString> CopyOf(const std::unique_ptr<QString>& text)
+{
+    return text ? std::make_unique<QString>(*text) : nullptr;
+}
+} // namespace
+
+FileRow::FileRow(const FileRow& other)
+    : Name(other.Name), Directory(other.Directory), Type(other.Type), Size(other.Size), Date(other.Date),
+      EntryMark(other.EntryMark), otherPath_(CopyOf(other.otherPath_))
+{
+}
+
+FileRow& FileRow::operator=(const FileRow& other)
+{
+    if (this != &other) {
+        FileRow copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+QString FileRow::SourcePath() const
+{
+    return otherPath_ ? *otherPath_ : Directory.Text() + Name;
+}
+
 bool FileRow::IsMadePath(const QString& path) const
 {
-    return path.size() == Directory.size() + Name.size() && path.startsWith(Directory) && path.endsWith(Name);
+    const QString& directory = Directory.Text();
+    return path.size() == directory.size() + Name.size() && path.startsWith(directory) && path.endsWith(Name);
 }
 
 bool FileRow::HasSourcePath(const QString& path) const
 {
-    return otherPath_.isNull() ? IsMadePath(path) : otherPath_ == path;
+    return otherPath_ ? *otherPath_ == path : IsMadePath(path);
 }
 
 void FileRow::SetSourcePath(const QString& path)
 {
-    otherPath_ = IsMadePath(path) ? QString() : path;
+    if (IsMadePath(path))
+        otherPath_.reset();
+    else
+        otherPath_ = std::make_unique<QString>(path);
 }
 
 void FileRow::Rename(const QString& name)

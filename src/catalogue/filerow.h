@@ -1,27 +1,36 @@
 #pragma once
 
+#include "catalogue/sharedtext.h"
 #include "platform/datetime.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 // One row of the folder list or one entry of the rename list: the five cells,
-// the file's full path and, for the rename list, the run's mark. Size and Date
-// are kept as values and turned into text only for the rows a view shows; the
-// full path is stored only where it is not Directory + Name, so that a folder
-// of 100,000 files does not hold every path twice.
+// the file's full path and, for the rename list, the run's mark. A row costs
+// 64 bytes besides its name: the folder and the type are shared texts, size
+// and date are values turned into text only for the rows a view shows, and
+// the full path is stored only where it is not Directory + Name.
 class FileRow {
 public:
-    QString Name;           // the file name
-    QString Directory;      // its folder, ending in the path delimiter
-    QString Type;           // the desktop's type name
-    std::int64_t Size = 0;  // in bytes
-    TDateTime Date = 0;     // last access, local time
+    QString Name;          // the file name
+    SharedText Directory;  // its folder, ending in the path delimiter
+    SharedText Type;       // the desktop's type name
+    std::int64_t Size = 0; // in bytes
+    TDateTime Date = 0;    // last access, local time
     bool EntryMark = true;
 
+    FileRow() = default;
+    FileRow(const FileRow& other);
+    FileRow& operator=(const FileRow& other);
+    FileRow(FileRow&&) noexcept = default;
+    FileRow& operator=(FileRow&&) noexcept = default;
+    ~FileRow() = default;
+
     // Directory + Name, unless another path was set.
-    QString SourcePath() const { return otherPath_.isNull() ? Directory + Name : otherPath_; }
+    QString SourcePath() const;
     bool HasSourcePath(const QString& path) const;
     void SetSourcePath(const QString& path);
     // A new name that keeps the row's SourcePath as it was.
@@ -30,7 +39,7 @@ public:
 private:
     bool IsMadePath(const QString& path) const;
 
-    QString otherPath_; // null while SourcePath is Directory + Name
+    std::unique_ptr<QString> otherPath_; // none while SourcePath is Directory + Name
 };
 
 // The five columns, in order.
