@@ -8,6 +8,8 @@
 #include "platform/fileops.h"
 #include "platform/platformerror.h"
 
+#include <QHash>
+
 #include <memory>
 
 namespace {
@@ -39,11 +41,48 @@ void RenameEntry(RunContext& context, int i, std::unique_ptr<FolderHandle>& fold
     }
     if (entry.Name == newName)
         return Refuse(context, i, QStringLiteral("Rename failed:same input output file name! ") + entry.Name);
-    if (FileExists(target))
+    if (folder->HoldsFile(newName))
         return Refuse(context, i, QStringLiteral("Rename failed:") + target + QStringLiteral(" existed "));
     if (!folder->RenameNoReplace(entry.Name, newName))
         Refuse(context, i, FailedLine(entry, target));
 }
+
+// The access times of the files just listed again, by name. The listing
+// read each file's status a moment ago; asking again for every renamed file
+// would double the queries of a large run.
+class ListedTimes {
+public:
+    ListedTimes(const FileListModel& folderList, const RenameListModel& renamed)
+    {
+        const std::vector<FileRow>& rows = folderList.Rows();
+        if (rows.empty())
+            return;
+        folder_ = rows.front().Directory;
+        qsizetype inFolder = 0;
+        for (const FileRow& entry : renamed.Rows())
+            inFolder += entry.EntryMark && entry.Directory == folder_;
+        // Indexing costs far less per row than a query, but not nothing.
+        if (inFolder * 16 < static_cast<qsizetype>(rows.size()))
+            return;
+        times_.reserve(static_cast<qsizetype>(rows.size()));
+        for (const FileRow& row : rows)
+            times_.insert(row.Name, row.Date);
+    }
+
+    // The access time of the entry's file under its new name.
+    void Read(const FileRow& entry, const QString& target, const QString& newName, TDateTime& time) const
+    {
+        const auto found = entry.Directory == folder_ ? times_.constFind(newName) : times_.cend();
+        if (found != times_.cend())
+            time = found.value();
+        else
+            LastAccessTimeOf(target, time);
+    }
+
+private:
+    SharedText folder_;
+    QHash<QString, TDateTime> times_;
+};
 
 // Lists the tree's folder again and gives each renamed entry its new name,
 // date and path.
@@ -51,13 +90,15 @@ void UpdateLists(RunContext& context)
 {
     context.Observer.ListFolder(context.Observer.TreeFolderPath());
     RenameListModel& list = context.RenameList;
+    const ListedTimes listed(context.FolderList, list);
     for (int i = 0; i < list.Count(); ++i) {
         if (!list.Row(i).EntryMark)
             continue;
         const QString& target = context.Output[i];
+        const QString newName = NameOfPath(target);
         TDateTime date = list.Row(i).Date;
-        LastAccessTimeOf(target, date);
-        list.SetNameAndDate(i, NameOfPath(target), date);
+        listed.Read(list.Row(i), target, newName, date);
+        list.SetNameAndDate(i, newName, date);
     }
     for (int i = 0; i < list.Count(); ++i)
         if (list.Row(i).EntryMark)

@@ -193,6 +193,13 @@ bool FolderHandle::StillServes(const QString& folder) const
         && st.st_ino == inode_;
 }
 
+bool FolderHandle::HoldsFile(const QString& name) const
+{
+    struct stat st {};
+    return !name.isEmpty() && ::fstatat(fd_, QFile::encodeName(name).constData(), &st, 0) == 0
+        && !S_ISDIR(st.st_mode);
+}
+
 FolderHandle::~FolderHandle()
 {
     ::close(fd_);

@@ -42,6 +42,9 @@ public:
     // this handle was opened on: a handle can then serve it without opening
     // it again. Any doubt (a failed query, another folder) gives false.
     bool StillServes(const QString& folder) const;
+    // FileExists of the path of `name` in this folder, asked of the open
+    // folder instead of walking the whole path again.
+    bool HoldsFile(const QString& name) const;
     // Renames the entry oldName of this folder to newName. Fails, leaving
     // both names as they were, when newName is taken by anything at all.
     bool RenameNoReplace(const QString& oldName, const QString& newName) const;

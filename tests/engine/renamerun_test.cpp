@@ -106,6 +106,27 @@ TEST_F(RenameRun, CaseOnlyNewNameIsRenamedWhereLetterCaseCounts)
     EXPECT_EQ(List.Row(0).Name, QStringLiteral("IMG-001.jpg"));
 }
 
+// Each renamed entry shows the access time of its own file, whether its
+// folder is the one listed again or another.
+TEST_F(RenameRun, RenamedEntriesShowTheAccessTimesOfTheirFiles)
+{
+    const QString a = Dir(QStringLiteral("a"));
+    const QString b = Dir(QStringLiteral("b"));
+    const QStringList paths = {a + QStringLiteral("1.jpg"), a + QStringLiteral("2.jpg"), b + QStringLiteral("3.jpg")};
+    QueueNew(paths);
+    for (int i = 0; i < paths.size(); ++i)
+        SetFileTimes(paths[i], QDateTime(QDate(2020 + i, 1 + i, 1), QTime(10 + i, 0, 0)), QDateTime(QDate(2019, 1, 1), QTime()));
+    Observer.Tree = a.chopped(1);
+    Observer.ListInto = &Folder;
+
+    EXPECT_TRUE(Run(TripOptions()).isEmpty());
+    ASSERT_EQ(Folder.Count(), 2);
+    for (int i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(List.Row(i).Name, QStringLiteral("trip-00%1.jpg").arg(i + 1));
+        EXPECT_EQ(List.Row(i).Date, EncodeDateTime(2020 + i, 1 + i, 1, 10 + i)) << i;
+    }
+}
+
 // The stop keeps the error box, and the entries renamed before it show their
 // new names, so the list matches the disk.
 TEST_F(RenameRun, VanishedFolderStopsTheRunAfterUpdatingTheRenamedEntries)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/filelistmodel.h"
+#include "catalogue/folderscan.h"
 #include "catalogue/renamelist.h"
 #include "engine/errorlog.h"
 #include "engine/renamerun.h"
@@ -33,7 +34,15 @@ public:
     void SetProgressMaximum(int maximum) override { ProgressMaximum = maximum; }
     void SetProgressPosition(int position) override { ProgressPosition = position; }
     QString TreeFolderPath() override { return Tree; }
-    void ListFolder(const QString& folder) override { Listed.append(folder); }
+    void ListFolder(const QString& folder) override
+    {
+        Listed.append(folder);
+        if (ListInto)
+            ListInto->SetRows(ScanFolder(folder, QStringLiteral("*.*")));
+    }
+
+    // Where ListFolder lists the folder for real, as the window does; none: it only records.
+    FileListModel* ListInto = nullptr;
 };
 
 // A row as the folder listing makes it, with placeholder Type, Size and Date.
