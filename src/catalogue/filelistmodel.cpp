@@ -65,6 +65,15 @@ void FileListModel::SetRows(std::vector<FileRow> rows)
     endResetModel();
 }
 
+std::vector<FileRow> FileListModel::TakeRows()
+{
+    beginResetModel();
+    std::vector<FileRow> rows = std::move(rows_);
+    rows_ = {};
+    endResetModel();
+    return rows;
+}
+
 void FileListModel::Clear()
 {
     beginResetModel();

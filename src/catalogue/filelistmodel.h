@@ -24,6 +24,8 @@ public:
 
     // Replaces every row in one model reset.
     virtual void SetRows(std::vector<FileRow> rows);
+    // Empties the list in one model reset and hands over its array.
+    virtual std::vector<FileRow> TakeRows();
     virtual void Clear();
 
 protected:

@@ -24,8 +24,17 @@ FileRow RowFor(const QString& directory, const FolderEntry& entry)
 std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter)
 {
     std::vector<FileRow> rows;
-    if (TrimBlanks(folderText).isEmpty())
-        return rows;
+    ScanFolder(folderText, filter, rows);
+    return rows;
+}
+
+void ScanFolder(const QString& folderText, const QString& filter, std::vector<FileRow>& rows)
+{
+    rows.clear();
+    if (TrimBlanks(folderText).isEmpty()) {
+        rows.shrink_to_fit();
+        return;
+    }
     const QString directory = IncludeBackslash(folderText);
     FolderSearch search(directory, filter, PassedOver);
     FolderEntry entry;
@@ -36,5 +45,4 @@ std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter
         rows.push_back(RowFor(directory, entry));
     if (rows.size() < rows.capacity() / 2)
         rows.shrink_to_fit();
-    return rows;
 }

@@ -10,7 +10,9 @@
 // matches the filter (used as typed, as one pattern), in the order the
 // folder gives them. Folders and hidden or system entries are passed over.
 // Each row's Directory is the folder text with the path delimiter appended
-// when it has none, its Date the last-access time as date-time text. A folder
-// text that is blank, a folder that cannot be read and an empty filter give
-// no rows.
+// when it has none, its Date the last-access time. A folder text that is
+// blank, a folder that cannot be read and an empty filter give no rows.
 std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter);
+// The same rows, made in `rows` after emptying it: an array that held the
+// last listing serves again without new pages.
+void ScanFolder(const QString& folderText, const QString& filter, std::vector<FileRow>& rows);

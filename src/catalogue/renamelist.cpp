@@ -173,6 +173,12 @@ void RenameListModel::SetRows(std::vector<FileRow> rows)
     endResetModel();
 }
 
+std::vector<FileRow> RenameListModel::TakeRows()
+{
+    index_.clear();
+    return FileListModel::TakeRows();
+}
+
 void RenameListModel::Clear()
 {
     beginResetModel();

@@ -33,6 +33,7 @@ public:
     void RemoveRows(QList<int> indices);
 
     void SetRows(std::vector<FileRow> rows) override;
+    std::vector<FileRow> TakeRows() override;
     void Clear() override;
 
     // In-place changes made by a run; they keep the index and the view right.

@@ -21,9 +21,11 @@ void TForm1::LoadFolder(const QString& folder)
     CurrentFolder = folder;
     if (!TrimBlanks(CurrentFolder).isEmpty())
         CurrentFolder = IncludeBackslash(CurrentFolder);
-    // Emptied first, so that the old rows are gone before the new ones are made.
-    folderList_.Clear();
-    folderList_.SetRows(ScanFolder(folder, ui_.filterEdit->text()));
+    // Emptied first, so that the old rows are gone before the new ones are
+    // made, in the array that held them.
+    std::vector<FileRow> rows = folderList_.TakeRows();
+    ScanFolder(folder, ui_.filterEdit->text(), rows);
+    folderList_.SetRows(std::move(rows));
     UpdateCounts();
 }
 

@@ -41,9 +41,12 @@ TEST(AFileListModel, FillsAndEmptiesInOneResetWithoutRowSignals)
     EXPECT_EQ(model.Count(), 100000);
     model.SetRows(std::vector<FileRow>(3));
     EXPECT_EQ(model.Count(), 3);
+    EXPECT_EQ(model.TakeRows().size(), 3u);
+    EXPECT_EQ(model.Count(), 0);
+    model.SetRows(std::vector<FileRow>(2));
     model.Clear();
     EXPECT_EQ(model.Count(), 0);
-    EXPECT_EQ(resets.count(), 3);
+    EXPECT_EQ(resets.count(), 5);
     EXPECT_EQ(inserts.count(), 0);
     EXPECT_EQ(removals.count(), 0);
 }

@@ -115,6 +115,21 @@ TEST_F(ScanFolderTest, KeepsTheFoldersOwnOrder)
     EXPECT_EQ(NamesOf(ScanFolder(dir.path(), QStringLiteral("*.dat"))), expected);
 }
 
+// A listing made in the array of an earlier one has only its own rows; an
+// array much larger than the listing is given back.
+TEST_F(ScanFolderTest, ListsIntoAnArrayThatHeldAnotherListing)
+{
+    for (int i = 0; i < 40; ++i)
+        WriteFile(Path(QStringLiteral("n%1.dat").arg(i)), "x");
+    std::vector<FileRow> rows = ScanFolder(dir.path(), QStringLiteral("*.dat"));
+    ASSERT_EQ(rows.size(), 40u);
+    ScanFolder(dir.path(), QStringLiteral("n1*.dat"), rows);
+    EXPECT_EQ(NamesOf(rows), NamesOf(ScanFolder(dir.path(), QStringLiteral("n1*.dat"))));
+    EXPECT_LT(rows.capacity(), 40u);
+    ScanFolder(QStringLiteral(" "), QStringLiteral("*.*"), rows);
+    EXPECT_TRUE(rows.empty());
+}
+
 TEST_F(ScanFolderTest, AppendsTheDelimiterOnlyWhenMissing)
 {
     for (const QString& text : {dir.path(), Folder()}) {

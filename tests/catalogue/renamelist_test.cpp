@@ -232,6 +232,12 @@ TEST_F(ARenameList, ClearsAnEmptyOrAFullListAndTakesTheSameRowsAgain)
     List.AddAllRows(Folder, AddLog);
     EXPECT_EQ(List.Count(), 4);
     EXPECT_TRUE(Log.isEmpty());
+
+    EXPECT_EQ(List.TakeRows().size(), 4u);
+    EXPECT_EQ(List.Count(), 0);
+    EXPECT_FALSE(List.IsInRenameList(QStringLiteral("/photos/trip/a.jpg")));
+    List.AddAllRows(Folder, AddLog);
+    EXPECT_TRUE(Log.isEmpty());
 }
 
 TEST_F(ARenameList, LetsTheLowestIndexWinWhenARunMakesTwoPathsEqual)
