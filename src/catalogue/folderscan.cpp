@@ -9,7 +9,7 @@
 namespace {
 constexpr std::uint32_t PassedOver = HiddenAttribute | SystemAttribute | VolumeAttribute | DirectoryAttribute;
 
-FileRow RowFor(const QString& directory, const FolderEntry& entry)
+FileRow RowFor(SharedText directory, const FolderEntry& entry)
 {
     FileRow row;
     row.Name = entry.Name;
@@ -41,8 +41,9 @@ void ScanFolder(const QString& folderText, const QString& filter, std::vector<Fi
     // Room for every entry at once: growing by doubling would hold two
     // arrays at a time and leave the freed ones scattered through the heap.
     rows.reserve(static_cast<size_t>(search.CountEntries()));
+    const SharedText folder(directory);
     while (search.Next(entry))
-        rows.push_back(RowFor(directory, entry));
+        rows.push_back(RowFor(folder, entry));
     if (rows.size() < rows.capacity() / 2)
         rows.shrink_to_fit();
 }

@@ -28,7 +28,9 @@ std::uint32_t SharedText::IdOf(const QString& text)
     if (text.isEmpty())
         return 0;
     TextTable& table = Table();
-    if (table.Texts[table.Last] == text)
+    const QString& last = table.Texts[table.Last];
+    // Texts handed round the program mostly share their characters too.
+    if ((last.constData() == text.constData() && last.size() == text.size()) || last == text)
         return table.Last;
     auto found = table.Ids.constFind(text);
     if (found == table.Ids.cend()) {
