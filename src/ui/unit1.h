@@ -8,6 +8,7 @@
 #include "ui/helprouter.h"
 #include "ui/unit1ui.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -89,6 +90,7 @@ private:
     void SetProgressPosition(int position) override;
     QString TreeFolderPath() override;
     void ListFolder(const QString& folder) override;
+    void ShowPendingProgress();
 
     Form1Ui ui_;
     FileListModel folderList_;
@@ -96,6 +98,8 @@ private:
     QStringList output_;
     ErrorLog log_;
     THelpRouter HelpRouter1;
+    int pendingProgress_ = -1; // a position not drawn yet
+    QElapsedTimer progressDrawn_;
 };
 
 // The default output folder: "olstrade" in the user's home folder.

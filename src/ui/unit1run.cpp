@@ -62,6 +62,8 @@ void TForm1::ShowMessage(const QString& text)
 
 void TForm1::SetRenameEnabled(bool enabled)
 {
+    if (enabled) // the run has ended: the bar shows where it stopped
+        ShowPendingProgress();
     ui_.renameButton->setEnabled(enabled);
 }
 
@@ -80,10 +82,23 @@ void TForm1::SetProgressMaximum(int maximum)
     ui_.ProgressBar1->setMaximum(maximum);
 }
 
+// QProgressBar repaints at once whenever the drawn bar changes, up to once
+// per file of a run. Sixty times a second looks the same and costs far less.
 void TForm1::SetProgressPosition(int position)
 {
-    // QProgressBar repaints at once whenever the drawn bar changes.
-    ui_.ProgressBar1->setValue(position);
+    constexpr qint64 DrawIntervalMs = 16;
+    pendingProgress_ = position;
+    if (!progressDrawn_.isValid() || progressDrawn_.elapsed() >= DrawIntervalMs)
+        ShowPendingProgress();
+}
+
+void TForm1::ShowPendingProgress()
+{
+    if (pendingProgress_ < 0)
+        return;
+    ui_.ProgressBar1->setValue(pendingProgress_);
+    pendingProgress_ = -1;
+    progressDrawn_.start();
 }
 
 QString TForm1::TreeFolderPath()

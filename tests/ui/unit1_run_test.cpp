@@ -205,6 +205,26 @@ TEST_F(RunThrough, AMissingOutputFolderStopsTheRunWithAMessage)
     EXPECT_TRUE(LogLines().isEmpty());
 }
 
+// The bar is drawn at most sixty times a second during a run, but always
+// shows where the run ended, also when an entry's folder stopped it.
+TEST_F(RunThrough, TheProgressBarShowsWhereAStoppedRunEnded)
+{
+    QueueAll();
+    const QString other = Home() + QStringLiteral("/other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    WriteFile(other + QStringLiteral("/d.jpg"), "d");
+    SelectFolder(other);
+    Click("ToolButton3");
+    ASSERT_TRUE(QDir(other).removeRecursively());
+    Find<QLineEdit>("Edit2")->setText(QStringLiteral("trip"));
+    Click("renameButton");
+    ASSERT_EQ(Errors.size(), 1);
+    auto* progress = Find<QProgressBar>("ProgressBar1");
+    EXPECT_EQ(progress->maximum(), 4);
+    EXPECT_EQ(progress->value(), 3);
+    EXPECT_TRUE(Enabled("renameButton"));
+}
+
 TEST_F(RunThrough, AnUncaughtErrorIsShownAndTheWindowGoesOn)
 {
     QueueAll();
