@@ -58,8 +58,6 @@ void TMemo::undo()
         return;
     const TMemoEdit edit = undo_.TakeUndo();
     Edit(edit.Position, edit.Inserted.size(), edit.Removed);
-    caret_ = anchor_ = edit.Position + edit.Removed.size();
-    Changed();
 }
 
 void TMemo::redo()
@@ -68,8 +66,6 @@ void TMemo::redo()
         return;
     const TMemoEdit edit = undo_.TakeRedo();
     Edit(edit.Position, edit.Removed.size(), edit.Inserted);
-    caret_ = anchor_ = edit.Position + edit.Inserted.size();
-    Changed();
 }
 
 void TMemo::Replace(qsizetype from, qsizetype to, const QString& text, bool typed)
@@ -77,24 +73,19 @@ void TMemo::Replace(qsizetype from, qsizetype to, const QString& text, bool type
     TMemoEdit edit {from, text_.Mid(from, to - from), text};
     if (edit.Removed.isEmpty() && text.isEmpty())
         return;
-    Edit(from, to - from, text);
     undo_.Record(std::move(edit), typed);
-    caret_ = anchor_ = from + text.size();
-    Changed();
+    Edit(from, to - from, text);
 }
 
+// Replaces `length` characters at `position`; the caret goes after the new
+// text, and the scroll range and the view follow it.
 void TMemo::Edit(qsizetype position, qsizetype length, const QString& text)
 {
     const int lines = text_.LineCount();
     const int last = text_.LineOf(position + length);
     text_.Replace(position, length, text);
     tail_.Edited(last, text_.LineCount() - lines);
-}
-
-// After the text changed under the caret: the scroll range, the view and the
-// caret follow.
-void TMemo::Changed()
-{
+    caret_ = anchor_ = position + text.size();
     goalX_ = -1;
     UpdateScrollRange();
     EnsureCaretVisible();

@@ -98,7 +98,6 @@ private:
     void Replace(qsizetype from, qsizetype to, const QString& text, bool typed);
     void Reset(QString text);
     void Edit(qsizetype position, qsizetype length, const QString& text);
-    void Changed();
     void DeleteOr(TMemoMove move);
     void DeleteSelection();
     void SetCaret(qsizetype position, bool keepAnchor);
