@@ -73,10 +73,3 @@ std::vector<FileRow> FileListModel::TakeRows()
     endResetModel();
     return rows;
 }
-
-void FileListModel::Clear()
-{
-    beginResetModel();
-    rows_ = {}; // gives the array back, not only its rows
-    endResetModel();
-}

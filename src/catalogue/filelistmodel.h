@@ -26,7 +26,8 @@ public:
     virtual void SetRows(std::vector<FileRow> rows);
     // Empties the list in one model reset and hands over its array.
     virtual std::vector<FileRow> TakeRows();
-    virtual void Clear();
+    // Empties the list and gives its array back.
+    void Clear() { TakeRows(); }
 
 protected:
     std::vector<FileRow> rows_;

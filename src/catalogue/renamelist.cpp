@@ -179,14 +179,6 @@ std::vector<FileRow> RenameListModel::TakeRows()
     return FileListModel::TakeRows();
 }
 
-void RenameListModel::Clear()
-{
-    beginResetModel();
-    rows_ = {};
-    index_.clear();
-    endResetModel();
-}
-
 void RenameListModel::SetAllMarks(bool mark)
 {
     for (FileRow& row : rows_)

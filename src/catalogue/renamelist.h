@@ -34,7 +34,6 @@ public:
 
     void SetRows(std::vector<FileRow> rows) override;
     std::vector<FileRow> TakeRows() override;
-    void Clear() override;
 
     // In-place changes made by a run; they keep the index and the view right.
     void SetAllMarks(bool mark);
