@@ -6,7 +6,6 @@
 #include "support/datagen.h"
 #include "support/harness.h"
 #include "support/windowdriver.h"
-#include "platform/largeblocks.h"
 #include "ui/memo.h"
 
 #include <QApplication>
@@ -79,9 +78,7 @@ void Round(WindowDriver& window, const QString& fullName)
 
 int main(int argc, char** argv)
 {
-    ServeLargeBlocksByMapping(); // as the program does at start
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    WindowDriver::PrepareProcess();
     QApplication app(argc, argv);
     QTemporaryDir root;
     // The window makes its default output folder in the home folder.

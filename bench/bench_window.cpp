@@ -4,8 +4,6 @@
 #include "support/harness.h"
 #include "support/windowdriver.h"
 
-#include "platform/largeblocks.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -156,9 +154,7 @@ void PictureClick(WindowDriver& window, const QTemporaryDir& root)
 
 int main(int argc, char** argv)
 {
-    ServeLargeBlocksByMapping(); // as the program does at start
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    WindowDriver::PrepareProcess();
     QApplication app(argc, argv);
     QTemporaryDir root;
     WindowDriver window;

@@ -1,5 +1,6 @@
 #include "support/windowdriver.h"
 
+#include "platform/largeblocks.h"
 #include "ui/unit1.h"
 
 #include <QAbstractButton>
@@ -36,6 +37,13 @@ double StatusMegabytes(const char* key)
     return -1;
 }
 } // namespace
+
+void WindowDriver::PrepareProcess()
+{
+    ServeLargeBlocksByMapping();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 WindowDriver::WindowDriver() : form_(std::make_unique<TForm1>())
 {

@@ -10,6 +10,10 @@ class TForm1;
 // objectName, the way a user would.
 class WindowDriver {
 public:
+    // Sets the process up as the program does at start, offscreen unless a
+    // platform is chosen. Call before the QApplication is made.
+    static void PrepareProcess();
+
     WindowDriver();
     ~WindowDriver();
 
