@@ -15,7 +15,7 @@ namespace {
 constexpr int Runs = 5;
 
 // ZANVERO_BENCH_ONLY=listing,memory runs only the named workloads (listing,
-// queue, memory, preview, rename, copy, picture); unset, it runs them all.
+// queue, sort, memory, preview, rename, copy, picture); unset, it runs them all.
 bool Wanted(const char* workload)
 {
     const QString only = qEnvironmentVariable("ZANVERO_BENCH_ONLY");
@@ -63,6 +63,16 @@ void Queueing(WindowDriver& window, double listing)
     ReportRatio(QStringLiteral("queue_all_again"), again, listing);
 }
 
+// Header clicks on a rename list of 100,000 rows, alternating the direction.
+void Sorting(WindowDriver& window, double listing)
+{
+    for (const auto& [name, column] : {std::pair{"sort_by_name", 0}, std::pair{"sort_by_size", 3}}) {
+        const double ours = MedianMs(Runs, [&] { window.ClickHeader("readyListView", column); });
+        Report(QString::fromLatin1(name), ours);
+        ReportRatio(QString::fromLatin1(name), ours, listing);
+    }
+}
+
 void Memory(WindowDriver& window)
 {
     Report(QStringLiteral("memory.rss_full_lists_and_log"), window.RssMegabytes(), QStringLiteral("MB"));
@@ -75,11 +85,19 @@ void Preview(WindowDriver& window, const QTemporaryDir& root)
     MakeDatedJpegs(folder, 10000, 100 * 1024, 100);
     window.Click("ToolButton8");
     window.SelectFolder(folder);
-    window.Click("ToolButton3");
+    // From queueing to the last "Taken" cell, with the threads of the reader.
+    const double taken = MedianMs(Runs, [&] {
+        window.Click("ToolButton3");
+        window.WaitForCaptureTimes();
+    }, [&] { window.Click("ToolButton8"); });
     window.SetChecked("CheckBox1", true);
+    // The times read for "Taken" serve the stamps; a file whose time is not
+    // known yet is read by the preview itself.
     const double ours = MedianMs(Runs, [&] { window.Click("previewButton"); });
     window.SetChecked("CheckBox1", false);
     const double read64k = MedianCommandMs(Runs, Anchor(QStringLiteral("read64k")), {folder});
+    Report(QStringLiteral("taken_fill"), taken);
+    ReportRatio(QStringLiteral("taken_fill"), taken, read64k);
     const double exiftool = MedianCommandMs(3, QStringLiteral("exiftool"),
         {QStringLiteral("-fast2"), QStringLiteral("-s3"), QStringLiteral("-DateTimeOriginal"), folder});
     Report(QStringLiteral("preview_dates"), ours);
@@ -158,12 +176,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir root;
     WindowDriver window;
-    if (Wanted("listing") || Wanted("queue") || Wanted("memory")) {
+    if (Wanted("listing") || Wanted("queue") || Wanted("sort") || Wanted("memory")) {
         const QString many = MakeFolder(root, QStringLiteral("many"));
         MakeEmptyFiles(many, 100000, QStringLiteral("IMG_"), QStringLiteral(".jpg"));
         const double listing = Listing(window, many);
         Queueing(window, listing);
+        window.WaitForCaptureTimes();
         Memory(window);
+        Sorting(window, listing);
         window.Click("ToolButton8");
         window.Click("ToolButton12");
     }

@@ -1,11 +1,14 @@
 #include "support/windowdriver.h"
 
 #include "platform/largeblocks.h"
+#include "catalogue/renamelist.h"
 #include "ui/unit1.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -90,6 +93,21 @@ void WindowDriver::ClickFirstFolderRow()
     const QRect row = view->visualRect(view->model()->index(0, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
     QApplication::processEvents();
+}
+
+void WindowDriver::ClickHeader(const char* view, int column)
+{
+    QHeaderView* header = Child<QTableView>(form_.get(), view)->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+void WindowDriver::WaitForCaptureTimes()
+{
+    const auto* list = qobject_cast<const RenameListModel*>(Child<QTableView>(form_.get(), "readyListView")->model());
+    while (list && list->PendingTakenCount() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 double WindowDriver::RssMegabytes()

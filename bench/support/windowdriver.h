@@ -24,6 +24,10 @@ public:
     void SetText(const char* objectName, const QString& text);
     // A left mouse click on the first row of the folder list.
     void ClickFirstFolderRow();
+    // A left mouse click on a column header of a list view.
+    void ClickHeader(const char* view, int column);
+    // Serves events until every queued entry has its capture time.
+    void WaitForCaptureTimes();
 
     static double RssMegabytes();
     static double PeakRssMegabytes();

@@ -1,5 +1,7 @@
 #include "catalogue/filelistmodel.h"
 
+#include "catalogue/rowsort.h"
+
 #include <array>
 
 namespace {
@@ -72,4 +74,25 @@ std::vector<FileRow> FileListModel::TakeRows()
     rows_ = {};
     endResetModel();
     return rows;
+}
+
+void FileListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount() || rows_.size() < 2)
+        return;
+    const std::vector<std::uint32_t> moves = RowOrder(rows_, column, order);
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    ApplyOrder(rows_, moves);
+    std::vector<std::uint32_t> newPlace(moves.size());
+    for (size_t k = 0; k < moves.size(); ++k)
+        newPlace[moves[k]] = static_cast<std::uint32_t>(k);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from)
+        to.append(index.isValid() ? this->index(static_cast<int>(newPlace[static_cast<size_t>(index.row())]), index.column())
+                                  : index);
+    changePersistentIndexList(from, to);
+    RowsMoved(newPlace);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -9,7 +9,7 @@ std::unique_ptr<QString> CopyOf(const std::unique_ptr<QString>& text)
 
 FileRow::FileRow(const FileRow& other)
     : Name(other.Name), Directory(other.Directory), Type(other.Type), Size(other.Size), Date(other.Date),
-      EntryMark(other.EntryMark), otherPath_(CopyOf(other.otherPath_))
+      EntryMark(other.EntryMark), Taken(other.Taken), otherPath_(CopyOf(other.otherPath_))
 {
 }
 

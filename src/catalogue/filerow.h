@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/sharedtext.h"
+#include "naming/capturetime.h"
 #include "platform/datetime.h"
 
 #include <QString>
@@ -9,8 +10,8 @@
 #include <memory>
 
 // One row of the folder list or one entry of the rename list: the five cells,
-// the file's full path and, for the rename list, the run's mark. A row costs
-// 64 bytes besides its name: the folder and the type are shared texts, size
+// the file's full path and, for the rename list, the run's mark and the
+// capture time. A row costs 96 bytes besides its name: the folder and the type are shared texts, size
 // and date are values turned into text only for the rows a view shows, and
 // the full path is stored only where it is not Directory + Name.
 class FileRow {
@@ -21,6 +22,7 @@ public:
     std::int64_t Size = 0; // in bytes
     TDateTime Date = 0;    // last access, local time
     bool EntryMark = true;
+    CaptureTime Taken;     // the rename list's "Taken" column
 
     FileRow() = default;
     FileRow(const FileRow& other);
@@ -42,5 +44,6 @@ private:
     std::unique_ptr<QString> otherPath_; // none while SourcePath is Directory + Name
 };
 
-// The five columns, in order.
+// The five columns of both lists, in order, and the rename list's sixth.
 enum FileColumn { NameColumn, DirectoryColumn, TypeColumn, SizeColumn, DateColumn, FileColumnCount };
+constexpr int TakenColumn = FileColumnCount;

@@ -1,6 +1,8 @@
 #include "catalogue/folderscan.h"
 
 #include "catalogue/fileinfo.h"
+#include "catalogue/nameorder.h"
+#include "catalogue/rowsort.h"
 #include "naming/pathtext.h"
 #include "naming/trim.h"
 #include "platform/filesearch.h"
@@ -42,8 +44,14 @@ void ScanFolder(const QString& folderText, const QString& filter, std::vector<Fi
     // arrays at a time and leave the freed ones scattered through the heap.
     rows.reserve(static_cast<size_t>(search.CountEntries()));
     const SharedText folder(directory);
-    while (search.Next(entry))
+    // The names are ordered on a second thread while this one queries the
+    // files' status, which is most of a listing's time.
+    NameSorter sorter;
+    while (search.Next(entry)) {
         rows.push_back(RowFor(folder, entry));
+        sorter.Add(rows.back().Name);
+    }
+    ApplyOrder(rows, sorter.Order());
     if (rows.size() < rows.capacity() / 2)
         rows.shrink_to_fit();
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 // The rows of a folder listing: one for each file of the folder whose name
-// matches the filter (used as typed, as one pattern), in the order the
-// folder gives them. Folders and hidden or system entries are passed over.
+// matches the filter (used as typed, as one pattern), in name order
+// (NameCollator). Folders and hidden or system entries are passed over.
 // Each row's Directory is the folder text with the path delimiter appended
 // when it has none, its Date the last-access time. A folder text that is
 // blank, a folder that cannot be read and an empty filter give no rows.

@@ -1,5 +1,7 @@
 #include "catalogue/renamelist.h"
 
+#include "naming/capturetime.h"
+
 #include <algorithm>
 
 namespace {
@@ -32,6 +34,27 @@ QList<std::pair<int, int>> Runs(const QList<int>& sorted)
 RenameListModel::RenameListModel(QObject* parent)
     : FileListModel(parent)
 {
+}
+
+int RenameListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : FileColumnCount + 1;
+}
+
+QVariant RenameListModel::data(const QModelIndex& index, int role) const
+{
+    if (index.column() != TakenColumn)
+        return FileListModel::data(index, role);
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count())
+        return {};
+    return TakenText(Row(index.row()).Taken);
+}
+
+QVariant RenameListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section == TakenColumn)
+        return QStringLiteral("Taken");
+    return FileListModel::headerData(section, orientation, role);
 }
 
 int RenameListModel::IndexOf(const QString& path) const
@@ -109,6 +132,7 @@ bool RenameListModel::Accept(const FileRow& row, std::vector<FileRow>& accepted,
     FileRow entry = row;
     entry.SetSourcePath(path);
     entry.EntryMark = true;
+    entry.Taken = {};
     accepted.push_back(std::move(entry));
     return true;
 }
@@ -118,12 +142,14 @@ void RenameListModel::Append(std::vector<FileRow> accepted)
     if (accepted.empty())
         return;
     const int first = Count();
-    beginInsertRows({}, first, first + static_cast<int>(accepted.size()) - 1);
+    const int added = static_cast<int>(accepted.size());
+    beginInsertRows({}, first, first + added - 1);
     if (rows_.empty())
         rows_ = std::move(accepted);
     else
         rows_.insert(
             rows_.end(), std::make_move_iterator(accepted.begin()), std::make_move_iterator(accepted.end()));
+    pendingTaken_ += added; // a queued entry's time is still to be read
     endInsertRows();
 }
 
@@ -137,6 +163,7 @@ void RenameListModel::RemoveRows(QList<int> indices)
     else
         RemoveByReset(sorted);
     ShiftIndex(sorted);
+    CountPendingTaken();
 }
 
 // From the last run to the first, so that the runs still to go keep their indices.
@@ -170,12 +197,14 @@ void RenameListModel::SetRows(std::vector<FileRow> rows)
     beginResetModel();
     rows_ = std::move(rows);
     RebuildIndex();
+    CountPendingTaken();
     endResetModel();
 }
 
 std::vector<FileRow> RenameListModel::TakeRows()
 {
     index_.clear();
+    pendingTaken_ = 0;
     return FileListModel::TakeRows();
 }
 
@@ -201,8 +230,46 @@ void RenameListModel::SetNameAndDate(int i, const QString& name, TDateTime date)
 void RenameListModel::SetSourcePath(int i, const QString& path)
 {
     UnindexEntry(i);
-    rows_[static_cast<size_t>(i)].SetSourcePath(path);
+    FileRow& row = rows_[static_cast<size_t>(i)];
+    row.SetSourcePath(path);
+    // A time on its way is reported under the old path and would be lost.
+    if (row.Taken.Source == TakenSource::Reading)
+        row.Taken.Source = TakenSource::Unread;
     IndexEntry(i);
+}
+
+bool RenameListModel::SetTaken(const QString& path, const CaptureTime& time)
+{
+    const int i = IndexOf(path);
+    if (i < 0 || !rows_[static_cast<size_t>(i)].Taken.IsPending())
+        return false;
+    rows_[static_cast<size_t>(i)].Taken = time;
+    if (!time.IsPending())
+        --pendingTaken_;
+    Q_EMIT dataChanged(index(i, TakenColumn), index(i, TakenColumn), { Qt::DisplayRole });
+    return true;
+}
+
+void RenameListModel::SetTakenReading(int i)
+{
+    CaptureTime& taken = rows_[static_cast<size_t>(i)].Taken;
+    if (taken.Source == TakenSource::Unread)
+        taken.Source = TakenSource::Reading;
+}
+
+void RenameListModel::CountPendingTaken()
+{
+    pendingTaken_ = static_cast<int>(
+        std::count_if(rows_.cbegin(), rows_.cend(), [](const FileRow& row) { return row.Taken.IsPending(); }));
+}
+
+void RenameListModel::RowsMoved(const std::vector<std::uint32_t>& newPlace)
+{
+    for (Holders& holders : index_) {
+        for (int& i : holders)
+            i = static_cast<int>(newPlace[static_cast<size_t>(i)]);
+        std::sort(holders.begin(), holders.end());
+    }
 }
 
 void RenameListModel::RebuildIndex()

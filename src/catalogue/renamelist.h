@@ -18,6 +18,11 @@ public:
 
     explicit RenameListModel(QObject* parent = nullptr);
 
+    // The five columns of the folder list and "Taken", the capture time.
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
     // Lowest index whose SourcePath equals path, letter case ignored; -1 if none.
     int IndexOf(const QString& path) const;
     bool IsInRenameList(const QString& path) const { return IndexOf(path) >= 0; }
@@ -42,7 +47,20 @@ public:
     void SetNameAndDate(int i, const QString& name, TDateTime date);
     void SetSourcePath(int i, const QString& path);
 
+    // The capture time of the entry at `path`, where one is queued and its
+    // time is still to come; false otherwise.
+    bool SetTaken(const QString& path, const CaptureTime& time);
+    // Marks the entry as handed to a reader.
+    void SetTakenReading(int i);
+    // How many entries still wait for their capture time.
+    int PendingTakenCount() const { return pendingTaken_; }
+
+protected:
+    void RowsMoved(const std::vector<std::uint32_t>& newPlace) override;
+
 private:
+    void CountPendingTaken();
+
     static QString Fold(const QString& path) { return path.toCaseFolded(); }
     static size_t KeyOf(const QString& folded) { return qHash(folded, size_t(0)); }
     // The lowest of the indices whose path equals `path` (folded: `folded`),
@@ -68,4 +86,5 @@ private:
     // collision.
     using Holders = QVarLengthArray<int, 1>;
     QHash<size_t, Holders> index_;
+    int pendingTaken_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/preview.h"
 
 #include "catalogue/renamelist.h"
+#include "naming/capturetime.h"
 #include "naming/datestamp.h"
 #include "naming/pathtext.h"
 #include "naming/trim.h"
@@ -19,6 +20,13 @@ QString TargetPathOf(const FileRow& entry, const NamingOptions& options, const Q
     return base + NewFileName(options, stamp, k, entry.Name);
 }
 
+QString DateStampOfEntry(const FileRow& entry)
+{
+    const QString path = entry.Directory + entry.Name;
+    const QString known = StillValidStamp(entry.Taken, path);
+    return known.isEmpty() ? CaptureDateOf(path) : known;
+}
+
 void BuildPreview(const RenameListModel& list, const NamingOptions& options, QStringList& output)
 {
     output.clear();
@@ -26,7 +34,7 @@ void BuildPreview(const RenameListModel& list, const NamingOptions& options, QSt
     output.reserve(n);
     for (int k = 1; k <= n; ++k) {
         const FileRow& entry = list.Row(k - 1);
-        const QString stamp = options.AddDate ? CaptureDateOf(entry.Directory + entry.Name) : QString();
+        const QString stamp = options.AddDate ? DateStampOfEntry(entry) : QString();
         output.append(TargetPathOf(entry, options, stamp, k));
     }
 }

@@ -17,6 +17,11 @@ QString NormaliseOutputDir(const QString& text);
 // file name of the k-th entry.
 QString TargetPathOf(const FileRow& entry, const NamingOptions& options, const QString& stamp, int k);
 
+// The date stamp of an entry's file: from the capture time read for the
+// "Taken" column while the file still has the size and last write seen then,
+// otherwise read afresh (CaptureDateOf, which throws PlatformError).
+QString DateStampOfEntry(const FileRow& entry);
+
 // Replaces `output` with one TargetPath per rename-list entry, in list order.
 // options.OutputDir must be normalised already. When AddDate is on and a
 // file's date cannot be read, throws PlatformError with the lines before that

@@ -4,6 +4,7 @@
 #include "catalogue/renamelist.h"
 #include "engine/errorlog.h"
 #include "engine/renamerun.h"
+#include "engine/takenreader.h"
 #include "naming/naming.h"
 #include "ui/helprouter.h"
 #include "ui/unit1ui.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class TListView;
 
@@ -40,6 +42,8 @@ public Q_SLOTS:
     void ToolButton7Click();
     void ToolButton8Click();
     void readyListViewClick();
+    void folderListViewColumnClick(int column, Qt::SortOrder order);
+    void readyListViewColumnClick(int column, Qt::SortOrder order);
     void Edit2Change();
     void CheckBox1Click();
     void CheckBox2Click();
@@ -92,6 +96,14 @@ private:
     void ListFolder(const QString& folder) override;
     void ShowPendingProgress();
 
+    // The rename list's capture times: read in the background, rows in view first.
+    void FeedTakenReader();
+    void RequestVisibleTaken();
+    void TakenRead(const QList<TakenResult>& results);
+    void ShowTakenProgress();
+    // Rows queued after a sort no longer follow it: the indicator goes.
+    void ForgetReadyListSort(int countBefore);
+
     Form1Ui ui_;
     FileListModel folderList_;
     RenameListModel readyList_;
@@ -100,6 +112,9 @@ private:
     THelpRouter HelpRouter1;
     int pendingProgress_ = -1; // a position not drawn yet
     QElapsedTimer progressDrawn_;
+    TakenReader takenReader_;
+    int takenCursor_ = 0; // rows before it have been handed to the reader
+    std::optional<Qt::SortOrder> takenSortWaiting_; // a sort by "Taken" waiting for the times
 };
 
 // The default output folder: "olstrade" in the user's home folder.

@@ -10,6 +10,7 @@
 #include "ui/outputlistbox.h"
 #include "ui/shelltreeview.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,10 @@ void TForm1::LoadFolder(const QString& folder)
     std::vector<FileRow> rows = folderList_.TakeRows();
     ScanFolder(folder, ui_.filterEdit->text(), rows);
     folderList_.SetRows(std::move(rows));
+    // A listing comes in name order; another chosen sort holds for it too.
+    const QHeaderView& header = *ui_.folderListView->horizontalHeader();
+    if (header.sortIndicatorSection() != NameColumn || header.sortIndicatorOrder() != Qt::AscendingOrder)
+        folderList_.sort(header.sortIndicatorSection(), header.sortIndicatorOrder());
     UpdateCounts();
 }
 
@@ -42,8 +47,10 @@ void TForm1::Button3Click()
 void TForm1::ToolButton1Click()
 {
     Guard([this] {
+        const int before = readyList_.Count();
         readyList_.AddRows(folderList_.Rows(), ui_.folderListView->SelectedRows(),
                            [this](const QString& line) { log_.AddLog(line); });
+        ForgetReadyListSort(before);
         UpdateCounts();
     });
 }
@@ -51,7 +58,9 @@ void TForm1::ToolButton1Click()
 void TForm1::ToolButton3Click()
 {
     Guard([this] {
+        const int before = readyList_.Count();
         readyList_.AddAllRows(folderList_.Rows(), [this](const QString& line) { log_.AddLog(line); });
+        ForgetReadyListSort(before);
         UpdateCounts();
     });
 }
@@ -68,6 +77,7 @@ void TForm1::ToolButton8Click()
 {
     Guard([this] {
         readyList_.Clear();
+        takenReader_.Clear();
         UpdateCounts();
     });
 }
@@ -83,4 +93,5 @@ void TForm1::UpdateCounts()
     }
     ui_.StatusBar2Panel->setText(QStringLiteral("Total files:") + QString::number(folderList_.Count()));
     ui_.StatusBar4Panel->setText(QStringLiteral("Total files:") + QString::number(readyList_.Count()));
+    FeedTakenReader();
 }

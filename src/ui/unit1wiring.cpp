@@ -7,9 +7,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -36,7 +38,22 @@ void TForm1::WireViews()
         view->setColumnWidth(TypeColumn, 90);
         view->setColumnWidth(SizeColumn, 70);
         view->setColumnWidth(DateColumn, 130);
+        view->horizontalHeader()->setSectionsClickable(true);
+        view->horizontalHeader()->setSortIndicatorShown(true);
     }
+    ui_.readyListView->setColumnWidth(TakenColumn, 160);
+    ui_.folderListView->horizontalHeader()->setSortIndicator(NameColumn, Qt::AscendingOrder);
+    ui_.readyListView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(ui_.folderListView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            &TForm1::folderListViewColumnClick);
+    connect(ui_.readyListView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            &TForm1::readyListViewColumnClick);
+    connect(ui_.readyListView->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::RequestVisibleTaken);
+    connect(&takenReader_, &TakenReader::Read, this, &TForm1::TakenRead);
+    // The cursor starts again wherever rows left their places.
+    connect(&readyList_, &QAbstractItemModel::modelReset, this, [this] { takenCursor_ = 0; });
+    connect(&readyList_, &QAbstractItemModel::layoutChanged, this, [this] { takenCursor_ = 0; });
+    connect(&readyList_, &QAbstractItemModel::rowsRemoved, this, [this] { takenCursor_ = 0; });
 }
 
 void TForm1::WireControls()

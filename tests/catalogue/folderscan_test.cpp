@@ -104,14 +104,15 @@ TEST_F(ScanFolderTest, RowsAgreeWithGetInfoOfEachPath)
     }
 }
 
-TEST_F(ScanFolderTest, KeepsTheFoldersOwnOrder)
+TEST_F(ScanFolderTest, ListsInNameOrderWhateverOrderTheFolderKeeps)
 {
     for (int i = 0; i < 40; ++i)
         WriteFile(Path(QStringLiteral("n%1.dat").arg(i * 37 % 41)), "x");
     QStringList expected;
-    QDirIterator it(dir.path(), {QStringLiteral("*.dat")}, QDir::Files);
-    while (it.hasNext())
-        expected << it.next().section(u'/', -1);
+    for (int i = 0; i < 41; ++i) {
+        if (QFile::exists(Path(QStringLiteral("n%1.dat").arg(i))))
+            expected << QStringLiteral("n%1.dat").arg(i);
+    }
     EXPECT_EQ(NamesOf(ScanFolder(dir.path(), QStringLiteral("*.dat"))), expected);
 }
 
