@@ -41,7 +41,7 @@ void TForm1::WireViews()
         view->horizontalHeader()->setSectionsClickable(true);
         view->horizontalHeader()->setSortIndicatorShown(true);
     }
-    ui_.readyListView->setColumnWidth(TakenColumn, 160);
+    ui_.readyListView->setColumnWidth(TakenColumn, 230);
     ui_.folderListView->horizontalHeader()->setSortIndicator(NameColumn, Qt::AscendingOrder);
     ui_.readyListView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(ui_.folderListView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
