@@ -1,6 +1,7 @@
 // Time from loading a 6000 x 4000 JPEG into a fitted picture view to the
 // picture drawn, beside djpeg's 1/8-scaled and full decodes of the same file.
 
+#include "support/datagen.h"
 #include "support/harness.h"
 #include "ui/imageenview.h"
 
@@ -13,25 +14,6 @@
 #include <cstdlib>
 
 namespace {
-// Gradients, edges and noise, so that the file carries about as much entropy
-// data as a camera's JPEG of that size.
-QImage PhotoLike(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    quint32 seed = 12345;
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = int(seed >> 27) - 16;
-            const int band = ((x / 97 + y / 61) % 3) * 40;
-            line[x] = qRgb(qBound(0, x * 255 / width + noise, 255), qBound(0, y * 255 / height + band + noise, 255),
-                           qBound(0, 128 + band - noise, 255));
-        }
-    }
-    return image;
-}
-
 void TimePane(const QString& path, QSize pane, double anchor)
 {
     TImageEnView view;
@@ -57,7 +39,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.jpg"));
-    if (!dir.isValid() || !PhotoLike(6000, 4000).save(path, "JPEG", 90)) {
+    if (!dir.isValid() || !PhotoLikeImage(6000, 4000).save(path, "JPEG", 90)) {
         std::fprintf(stderr, "cannot write the test picture\n");
         return 1;
     }

@@ -6,9 +6,12 @@ set -euo pipefail
 packages=(
   cmake ninja-build pkg-config g++ qt6-base-dev qt6-image-formats-plugins libexiv2-dev
   libgtest-dev shared-mime-info xvfb xauth
+  # HEIF/HEIC/AVIF in the picture view, with libheif's decoders (HEVC, AV1) and
+  # the encoders the tests make their files with (HEVC, AV1).
+  libheif-dev libheif1 libde265-0 libdav1d6 libaom3 libx265-199
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(libimage-exiftool-perl rename libjpeg-turbo-progs)
+  packages+=(libimage-exiftool-perl rename libjpeg-turbo-progs libheif-examples)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

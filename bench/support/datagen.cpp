@@ -119,3 +119,38 @@ void EmptyFolder(const QString& folder)
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         dir.remove(name);
 }
+
+QImage PhotoLikeImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 27) - 16;
+            const int band = ((x / 97 + y / 61) % 3) * 40;
+            line[x] = qRgb(qBound(0, x * 255 / width + noise, 255), qBound(0, y * 255 / height + band + noise, 255),
+                           qBound(0, 128 + band - noise, 255));
+        }
+    }
+    return image;
+}
+
+QByteArray Cr2WithPreview(const QByteArray& preview)
+{
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    const quint16 entries[][2] = {{0x0100, 1536}, {0x0101, 1024}, {0x0103, 6}};  // width, height, old-style JPEG
+    const quint32 ifdAt = 16;
+    const quint32 previewAt = ifdAt + 2 + 5 * 12 + 4;
+    QByteArray out("II*\0\x10\0\0\0CR\x02\0\0\0\0\0", 16);
+    auto put = [&out](auto value) { out.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    put(quint16(5));
+    for (const auto& entry : entries) {
+        put(entry[0]), put(quint16(3)), put(quint32(1)), put(quint32(entry[1]));
+    }
+    put(quint16(0x0111)), put(quint16(4)), put(quint32(1)), put(previewAt);                   // StripOffsets
+    put(quint16(0x0117)), put(quint16(4)), put(quint32(1)), put(quint32(preview.size())); // StripByteCounts
+    put(quint32(0));
+    return out + preview;
+}

@@ -50,12 +50,26 @@ bool IsByteText(Exiv2::TypeId type)
         || type == Exiv2::signedByte;
 }
 
+// An ISO media file (CR3, HEIC) is a chain of boxes that Exiv2 decodes one
+// by one: the EXIF boxes read before a damaged later box (a preview whose
+// length runs past the file, as in raw files with their pictures stripped)
+// are whole and are kept. Any other format fails as a whole.
+void ReadMetadataOf(Exiv2::Image& image)
+{
+    try {
+        image.readMetadata();
+    } catch (const Exiv2::AnyError&) {
+        if (image.imageType() != Exiv2::ImageType::bmff)
+            throw;
+    }
+}
+
 QString ReadDateTag(Exiv2::BasicIo::AutoPtr io)
 {
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::move(io));
     if (image.get() == nullptr)
         return {};
-    image->readMetadata();
+    ReadMetadataOf(*image);
     const Exiv2::ExifData& exif = image->exifData();
     static const Exiv2::ExifKey dateTimeOriginal("Exif.Photo.DateTimeOriginal"); // tag 0x9003
     const auto found = exif.findKey(dateTimeOriginal);

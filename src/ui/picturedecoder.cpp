@@ -1,27 +1,64 @@
 #include "ui/picturedecoder.h"
 
+#include "ui/heifpicture.h"
 #include "ui/imagefit.h"
+#include "ui/rawpreview.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QTransform>
 
-void RaiseImageAllocationLimit()
+namespace {
+// Enough of the file's start for every content check of the formats below.
+constexpr qint64 HeadBytes = 64;
+
+QByteArray HeadOf(const QString& path)
 {
-    if (QImageReader::allocationLimit() < ImageAllocationLimitMb)
-        QImageReader::setAllocationLimit(ImageAllocationLimitMb);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(HeadBytes);
 }
 
-DecodedPicture DecodePicture(const QString& path, const std::function<QSize(QSize full)>& shownFor)
+// The turn and mirror of an EXIF orientation (1..8), as Qt's readers apply it.
+QImageIOHandler::Transformations TransformationOf(int orientation)
 {
-    RaiseImageAllocationLimit();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
+    using T = QImageIOHandler::Transformation;
+    static const QImageIOHandler::Transformations byOrientation[] = {
+        T::TransformationNone,           T::TransformationNone,      T::TransformationMirror,
+        T::TransformationRotate180,      T::TransformationFlip,      T::TransformationFlipAndRotate90,
+        T::TransformationRotate90,       T::TransformationMirrorAndRotate90, T::TransformationRotate270,
+    };
+    return orientation >= 1 && orientation <= 8 ? byOrientation[orientation] : T::TransformationNone;
+}
+
+QImage Transformed(QImage image, QImageIOHandler::Transformations turn)
+{
+    if (turn == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
+    image = std::move(image).mirrored(turn & QImageIOHandler::TransformationMirror,
+                                      turn & QImageIOHandler::TransformationFlip);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+// Decodes through a Qt image reader. With `orientation` 0 the picture's own
+// EXIF orientation applies; 1..8 replaces it.
+DecodedPicture DecodeWithReader(QImageReader& reader, const ShownSizeFor& shownFor, int orientation = 0)
+{
+    reader.setAutoTransform(orientation == 0);
+    const QImageIOHandler::Transformations turn =
+        orientation == 0 ? reader.transformation() : TransformationOf(orientation);
     const QSize stored = reader.size();
     QSize full;
     if (stored.isValid()) {
         if (!WithinDecodeBound(stored))
             return {};
         // The decoder scales in stored orientation; the rotation comes after.
-        const bool rotates90 = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const bool rotates90 = turn & QImageIOHandler::TransformationRotate90;
         full = DisplaySize(stored, rotates90);
         const QSize decode = DecodeSize(stored, rotates90, shownFor(full));
         if (decode != stored)
@@ -30,7 +67,42 @@ DecodedPicture DecodePicture(const QString& path, const std::function<QSize(QSiz
     QImage image = reader.read();
     if (image.isNull())
         return {};
+    if (orientation != 0)
+        image = Transformed(std::move(image), turn);
     if (!full.isValid())
         full = image.size();
     return {std::move(image), full};
+}
+
+DecodedPicture DecodeRawPreview(const RawPreview& raw, const ShownSizeFor& shownFor)
+{
+    if (raw.Jpeg.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(raw.Jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    return DecodeWithReader(reader, shownFor, raw.Orientation);
+}
+} // namespace
+
+void RaiseImageAllocationLimit()
+{
+    if (QImageReader::allocationLimit() < ImageAllocationLimitMb)
+        QImageReader::setAllocationLimit(ImageAllocationLimitMb);
+}
+
+DecodedPicture DecodePicture(const QString& path, const ShownSizeFor& shownFor)
+{
+    RaiseImageAllocationLimit();
+    // Only regular files: reading a FIFO or a device could block or never end.
+    if (!QFileInfo(path).isFile())
+        return {};
+    const QByteArray head = HeadOf(path);
+    if (IsHeifContent(head))
+        return DecodeHeif(path, shownFor);
+    if (const RawPreview raw = ReadRawPreview(path, head); raw.IsRaw)
+        return DecodeRawPreview(raw, shownFor);
+    QImageReader reader(path);
+    return DecodeWithReader(reader, shownFor);
 }

@@ -11,12 +11,18 @@ struct DecodedPicture {
     QSize Full;    // the whole picture's size in display orientation
 };
 
-// Reads a picture file with its EXIF orientation applied. `shownFor` gets the
-// full display size from the file's header and answers the size the picture
-// will be drawn at; the decoder then produces no more pixels than that (JPEG
-// scales while decoding). A header larger than MaxPicturePixels is refused
-// before any pixel is allocated. Failure gives a null image.
-DecodedPicture DecodePicture(const QString& path, const std::function<QSize(QSize full)>& shownFor);
+// Answers, from the whole picture's display size, the size it will be drawn at.
+using ShownSizeFor = std::function<QSize(QSize full)>;
+
+// Reads a picture file with its orientation applied. The format is found from
+// the content: HEIF/HEIC/AVIF go through libheif, camera raw files show their
+// largest embedded JPEG preview, everything else goes through Qt's image
+// readers. `shownFor` gets the full display size from the file's header and
+// answers the size the picture will be drawn at; the decoder then keeps no
+// more pixels than that (JPEG scales while decoding). A header larger than
+// MaxPicturePixels is refused before any pixel is allocated. Failure gives a
+// null image.
+DecodedPicture DecodePicture(const QString& path, const ShownSizeFor& shownFor);
 
 // Raises Qt's per-image allocation limit to ImageAllocationLimitMb (never
 // lowers it). DecodePicture calls it.

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What a camera raw file offers the picture view: its largest embedded JPEG
+// preview, read through Exiv2's preview manager. Raw pixels are never decoded.
+struct RawPreview {
+    bool IsRaw = false;   // the content is a camera raw format
+    QByteArray Jpeg;      // the largest embedded JPEG preview; empty when there is none
+    int Orientation = 0;  // the raw file's EXIF Orientation (1..8); 0 when it has none
+};
+
+// Reads the preview of a camera raw file; `head` is the file's first bytes
+// (64 are enough), from which the format is told. A TIFF counts as raw when
+// one of its images holds sensor data (CFA or linear raw) or it is a DNG.
+// Never fails: other formats give IsRaw false at once; damaged files give
+// IsRaw for the raw formats of their own (so that they show the note) and
+// not for TIFF (Qt's reader may still read it).
+RawPreview ReadRawPreview(const QString& path, const QByteArray& head);
