@@ -11,8 +11,9 @@
 #include <QTransform>
 
 namespace {
-// Enough of the file's start for every content check of the formats below.
-constexpr qint64 HeadBytes = 64;
+// Enough of the file's start for every content check of the formats below
+// (Exiv2 needs more than 64 bytes to tell an ISO media file such as a CR3).
+constexpr qint64 HeadBytes = 1024;
 
 QByteArray HeadOf(const QString& path)
 {

@@ -12,7 +12,7 @@ struct RawPreview {
 };
 
 // Reads the preview of a camera raw file; `head` is the file's first bytes
-// (64 are enough), from which the format is told. A TIFF counts as raw when
+// (1 KiB is enough), from which the format is told. A TIFF counts as raw when
 // one of its images holds sensor data (CFA or linear raw) or it is a DNG.
 // Never fails: other formats give IsRaw false at once; damaged files give
 // IsRaw for the raw formats of their own (so that they show the note) and

@@ -4,6 +4,7 @@
 #include "support/fixtures.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,4 +54,13 @@ TEST(ExifReaderOnRawFiles, KeepsOnlyWholeBoxesOfADamagedIsoMediaFile)
         WriteFile(path, file.Content);
         EXPECT_EQ(ExifDateTimeOriginal(path), QString::fromUtf8(file.Date)) << file.Name;
     }
+}
+
+TEST(ExifReaderOnRawFiles, ReadsTheDateOfAWholeCr3)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("made.cr3"));
+    WriteFile(path, Cr3WithThumbnail(JpegOf(QImage(32, 24, QImage::Format_RGB32))));
+    EXPECT_EQ(ExifDateTimeOriginal(path), QStringLiteral("2020:01:02 03:04:05"));
 }

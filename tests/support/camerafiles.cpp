@@ -50,6 +50,20 @@ quint32 PayloadAt(qsizetype headerBytes, std::size_t entries)
 {
     return quint32(headerBytes + 2 + 12 * entries + 4);
 }
+QByteArray Box(const char* type, const QByteArray& payload)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian(quint32(8 + payload.size()), out.data());
+    return out + QByteArray(type, 4) + payload;
+}
+
+QByteArray Big(quint32 value, int bytes)
+{
+    QByteArray out(bytes, '\0');
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
+        out[i] = char(value & 0xFF);
+    return out;
+}
 } // namespace
 
 QString RawFilesDir()
@@ -96,6 +110,18 @@ QByteArray CfaTiffWithPreview(const QByteArray& preview)
     };
     entries[3].Value = PayloadAt(header.size(), entries.size());
     return Tiff(header, entries, preview);
+}
+
+QByteArray Cr3WithThumbnail(const QByteArray& thumbnail, int orientation)
+{
+    const QByteArray ifd0 = Tiff(QByteArray("II*\0\x08\0\0\0", 8), {{0x0112, 3, quint32(orientation)}}, {});
+    QByteArray exif("II*\0\x08\0\0\0\x01\0\x03\x90\x02\0\x14\0\0\0\x1a\0\0\0\0\0\0\0", 26);
+    exif += QByteArray("2020:01:02 03:04:05", 20);  // with its NUL
+    const QByteArray thmb = Big(0, 4) + Big(160, 2) + Big(120, 2) + Big(quint32(thumbnail.size()), 4) + Big(1, 2)
+        + Big(0, 2) + thumbnail;
+    const QByteArray canon = QByteArray::fromHex("85c0b687820f11e08111f4ce462b6a48") + Box("CMT1", ifd0)
+        + Box("CMT2", exif) + Box("THMB", thmb);
+    return Box("ftyp", QByteArray("crx \0\0\0\x01" "crx isom", 16)) + Box("moov", Box("uuid", canon));
 }
 
 QByteArray JpegOf(const QImage& image)

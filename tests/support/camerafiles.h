@@ -26,6 +26,11 @@ QByteArray Cr2WithPreview(const QByteArray& preview, int orientation = 0, qint64
 // JPEG thumbnail (JPEGInterchangeFormat).
 QByteArray CfaTiffWithPreview(const QByteArray& preview);
 
+// A minimal Canon CR3 (ISO media): the "crx " file type, and in "moov" Canon's
+// metadata box with IFD0 (the orientation), the EXIF IFD (DateTimeOriginal
+// 2020:01:02 03:04:05) and a THMB thumbnail box holding `thumbnail`.
+QByteArray Cr3WithThumbnail(const QByteArray& thumbnail, int orientation = 1);
+
 // A JPEG of `image` at quality 90.
 QByteArray JpegOf(const QImage& image);
 // A picture whose left half is red and right half blue.

@@ -7,6 +7,7 @@
 #include "support/fixtures.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,14 +72,14 @@ TEST_F(CameraPictures, ShowsHeicAndAvifByContentWithTheirRotationAndMirror)
         QSize Full;
         QPoint RedAt, BlueAt;
     } files[] = {
-        {"plain.heic", false, 1, {800, 600}, {50, 150}, {350, 150}},
-        {"named as a png.png", false, 1, {800, 600}, {50, 150}, {350, 150}},
-        {"mirrored.heic", false, 2, {800, 600}, {350, 150}, {50, 150}},
-        {"turned right.heic", false, 6, {600, 800}, {200, 40}, {200, 260}},
-        {"turned left.avif", true, 8, {600, 800}, {200, 260}, {200, 40}},
+        {"plain.heic", false, 1, {480, 360}, {50, 150}, {350, 150}},
+        {"named as a png.png", false, 1, {480, 360}, {50, 150}, {350, 150}},
+        {"mirrored.heic", false, 2, {480, 360}, {350, 150}, {50, 150}},
+        {"turned right.heic", false, 6, {360, 480}, {200, 40}, {200, 260}},
+        {"turned left.avif", true, 8, {360, 480}, {200, 260}, {200, 40}},
     };
     for (const auto& file : files) {
-        const QString path = Heif(QString::fromUtf8(file.Name), {800, 600}, file.Avif, file.Orientation);
+        const QString path = Heif(QString::fromUtf8(file.Name), {480, 360}, file.Avif, file.Orientation);
         ASSERT_TRUE(View.LoadFromFile(path)) << file.Name;
         EXPECT_EQ(View.PictureSize(), file.Full) << file.Name;
         EXPECT_TRUE(View.ShownSize().width() == 400 || View.ShownSize().height() == 300) << file.Name;
@@ -107,26 +108,59 @@ TEST_F(CameraPictures, ShowsTheIPhoneHeic)
     EXPECT_EQ(View.ShownSize(), QSize(225, 300));
 }
 
+namespace {
+// Quadrants green, blue / red, blue: every one of the eight orientations
+// puts them in a different place.
+QImage Quadrants(int width, int height)
+{
+    QImage image = Halves(width, height);
+    QPainter(&image).fillRect(0, 0, width / 2, height / 2, Qt::green);
+    return image;
+}
+} // namespace
+
 TEST_F(CameraPictures, ShowsARawFilesJpegPreviewTurnedByTheRawsOrientation)
+{
+    const QByteArray preview = JpegOf(Quadrants(320, 240));
+    const QRgb G = qRgb(0, 255, 0), B = Blue, R = Red;
+    const struct {
+        int Orientation;
+        QRgb TopLeft, TopRight, BottomLeft, BottomRight;
+    } rows[] = {
+        {0, G, B, R, B}, {1, G, B, R, B}, {2, B, G, B, R}, {3, B, R, B, G},
+        {4, R, B, G, B}, {5, G, R, B, B}, {6, R, G, B, B}, {7, B, B, R, G}, {8, B, B, G, R},
+    };
+    for (const auto& row : rows) {
+        const QString path = Write(QStringLiteral("turned %1.cr2").arg(row.Orientation),
+                                   Cr2WithPreview(preview, row.Orientation));
+        ASSERT_TRUE(View.LoadFromFile(path)) << row.Orientation;
+        const bool upright = row.Orientation < 5;
+        EXPECT_EQ(View.PictureSize(), upright ? QSize(320, 240) : QSize(240, 320)) << row.Orientation;
+        const int left = upright ? 100 : 143, right = upright ? 300 : 256;
+        const QImage shot = View.grab().toImage();
+        EXPECT_TRUE(Near(shot.pixel(left, 75), row.TopLeft)) << row.Orientation;
+        EXPECT_TRUE(Near(shot.pixel(right, 75), row.TopRight)) << row.Orientation;
+        EXPECT_TRUE(Near(shot.pixel(left, 225), row.BottomLeft)) << row.Orientation;
+        EXPECT_TRUE(Near(shot.pixel(right, 225), row.BottomRight)) << row.Orientation;
+    }
+}
+
+TEST_F(CameraPictures, TellsRawFilesByContentNotByName)
 {
     const QByteArray preview = JpegOf(Halves(320, 240));
     const struct {
         const char* Name;
         QByteArray Content;
-        QSize Full;
-        QPoint RedAt, BlueAt;
     } files[] = {
-        {"upright.cr2", Cr2WithPreview(preview), {320, 240}, {50, 150}, {350, 150}},
-        {"turned right.cr2", Cr2WithPreview(preview, 6), {240, 320}, {200, 40}, {200, 260}},
-        {"upside down, named jpg.jpg", Cr2WithPreview(preview, 3), {320, 240}, {350, 150}, {50, 150}},
-        {"sensor data in a tiff.tif", CfaTiffWithPreview(preview), {320, 240}, {50, 150}, {350, 150}},
+        {"a raw named as a jpeg.jpg", Cr2WithPreview(preview)},
+        {"sensor data in a tiff.tif", CfaTiffWithPreview(preview)},
+        {"no name ending", Cr2WithPreview(preview)},
+        {"a canon cr3.cr3", Cr3WithThumbnail(preview)},
     };
     for (const auto& file : files) {
-        const QString path = Write(QString::fromUtf8(file.Name), file.Content);
-        ASSERT_TRUE(View.LoadFromFile(path)) << file.Name;
-        EXPECT_EQ(View.PictureSize(), file.Full) << file.Name;
-        EXPECT_TRUE(Near(At(file.RedAt), Red)) << file.Name;
-        EXPECT_TRUE(Near(At(file.BlueAt), Blue)) << file.Name;
+        ASSERT_TRUE(View.LoadFromFile(Write(QString::fromUtf8(file.Name), file.Content))) << file.Name;
+        EXPECT_EQ(View.PictureSize(), QSize(320, 240)) << file.Name;
+        EXPECT_TRUE(Near(At({50, 150}), Red)) << file.Name;
     }
 }
 
