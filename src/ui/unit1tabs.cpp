@@ -3,7 +3,6 @@
 #include "ui/unit1ui.h"
 
 #include "ui/imageenview.h"
-#include "ui/memo.h"
 #include "ui/outputlistbox.h"
 #include "ui/spinedit.h"
 
@@ -14,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -159,7 +159,7 @@ QWidget* LogSheet(Form1Ui& ui)
     bar->addWidget(gap);
     ui.CheckBox3 = Named(new QCheckBox(QStringLiteral("Clear log before rename")), "CheckBox3");
     bar->addWidget(ui.CheckBox3);
-    ui.logMemo = Named(new TMemo, "logMemo");
+    ui.logMemo = Named(new QPlainTextEdit, "logMemo");
     layout->addWidget(bar);
     layout->addWidget(ui.logMemo, 1);
     ui.TabSheet3 = sheet;
