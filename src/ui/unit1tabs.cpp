@@ -68,6 +68,7 @@ QGroupBox* OutputFolderGroup(Form1Ui& ui)
     ui.Edit3 = Named(new QLineEdit(QStringLiteral("c:\\zanvero\\")), "Edit3");
     ui.Button2 = Named(new QPushButton(QStringLiteral("..")), "Button2");
     ui.Button2->setFixedWidth(33);
+    // "Lauch" is the caption users know it by: kept as it is, not a typo to fix.
     ui.Button1 = Named(new QPushButton(QStringLiteral("Lauch the output directory")), "Button1");
     auto* layout = new QGridLayout(group);
     layout->addWidget(ui.Edit3, 0, 0);
@@ -94,6 +95,7 @@ void AddNamingControls(Form1Ui& ui, QGridLayout* grid)
     grid->addWidget(ui.CheckBox4, 2, 2);
     grid->addWidget(Label("Label2", QStringLiteral("Start"), ui.SpinEdit1), 3, 0);
     grid->addWidget(ui.SpinEdit1, 3, 1, Qt::AlignLeft);
+    // "Increament" and "Mni Digital" are the captions users know: kept as they are, not typos to fix.
     grid->addWidget(Label("Label3", QStringLiteral("Increament"), ui.SpinEdit2), 4, 0);
     grid->addWidget(ui.SpinEdit2, 4, 1, Qt::AlignLeft);
     grid->addWidget(Label("Label4", QStringLiteral("Mni Digital"), ui.SpinEdit3), 5, 0);
