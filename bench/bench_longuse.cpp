@@ -6,12 +6,12 @@
 #include "support/datagen.h"
 #include "support/harness.h"
 #include "support/windowdriver.h"
-#include "ui/memo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -66,13 +66,13 @@ void Round(WindowDriver& window, const QString& fullName)
     window.Click("ToolButton3");
     Expect(QueuedCount() == QStringLiteral("Total files:%1").arg(Files), "not every file was queued");
     window.Click("ToolButton3");
-    Expect(Control<TMemo>("logMemo")->blockCount() == Files, "not one log line per refused file");
+    Expect(Control<QPlainTextEdit>("logMemo")->blockCount() == Files, "not one log line per refused file");
     if (!fullName.isEmpty())
         ReportMemory(fullName);
     window.Click("ToolButton8");
     Expect(QueuedCount() == QStringLiteral("Total files:0"), "the rename list was not cleared");
     window.Click("ToolButton12");
-    Expect(Control<TMemo>("logMemo")->toPlainText().isEmpty(), "the log was not cleared");
+    Expect(Control<QPlainTextEdit>("logMemo")->toPlainText().isEmpty(), "the log was not cleared");
 }
 } // namespace
 

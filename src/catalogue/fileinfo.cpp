@@ -1,5 +1,6 @@
 #include "catalogue/fileinfo.h"
 
+#include "naming/pathtext.h"
 #include "platform/localtime.h"
 #include "platform/mimetypes.h"
 
@@ -9,10 +10,11 @@ constexpr int LargeIconSize = 32;
 
 QString DisplayNameOf(const QString& path)
 {
+    const QChar delimiter = PathDelimiter();
     QStringView name(path);
-    while (name.size() > 1 && name.endsWith(u'/'))
+    while (name.size() > 1 && name.endsWith(delimiter))
         name.chop(1);
-    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype slash = name.lastIndexOf(delimiter);
     return (slash < 0 || name.size() == 1 ? name : name.mid(slash + 1)).toString();
 }
 

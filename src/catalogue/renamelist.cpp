@@ -124,6 +124,7 @@ bool RenameListModel::Accept(const FileRow& row, std::vector<FileRow>& accepted,
     const QString folded = Fold(path);
     if (LowestHolder(path, folded, accepted) >= 0) {
         if (addLog)
+            // "Duplicat" is the log text users know and search for: kept as it is, not a typo to fix.
             addLog(QStringLiteral("Duplicat file name:") + path);
         return false;
     }

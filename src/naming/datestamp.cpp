@@ -2,17 +2,13 @@
 
 #include "naming/trim.h"
 #include "platform/exifreader.h"
+#include "platform/filestatus.h"
 #include "platform/localtime.h"
 #include "platform/platformerror.h"
 
 #include <QDate>
-#include <QFile>
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 // Characters at 1-based positions first..last; a range past the end gives what is there.
@@ -35,29 +31,15 @@ QString FileOpenError(const QString& path, int error)
     return QStringLiteral("Cannot read the date of %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// A descriptor that is closed on every path out of the scope.
-class OpenFile {
-public:
-    explicit OpenFile(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {}
-    ~OpenFile() { if (fd_ >= 0) ::close(fd_); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int Fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The local date of the file's last write as YYYYMMDD.
 QString LastWriteStamp(const QString& path)
 {
-    const OpenFile file(path);
-    struct stat info {};
-    if (file.Fd() < 0 || ::fstat(file.Fd(), &info) != 0)
-        throw PlatformError(FileOpenError(path, errno));
+    FileTime written;
+    int error = 0;
+    if (!ReadableLastWriteTime(path, written, error))
+        throw PlatformError(FileOpenError(path, error));
     LocalTimeParts local;
-    if (!ToLocalTime(info.st_mtim.tv_sec, local) || local.Year < 1 || local.Year > 9999)
+    if (!ToLocalTime(written.Seconds, local) || local.Year < 1 || local.Year > 9999)
         throw PlatformError(QStringLiteral("The last-write date of %1 cannot be written as a date stamp").arg(path));
     return QStringLiteral("%1%2%3")
         .arg(local.Year, 4, 10, QLatin1Char('0'))

@@ -3,8 +3,6 @@
 #include <QLocale>
 #include <QString>
 
-#include <memory>
-
 // A local date and time as a count of days since 30 December 1899 00:00; the
 // fraction is the time of day. Before that day the whole part counts back and
 // the fraction's magnitude is still the time of day (-1.25 is 29 December
@@ -16,25 +14,8 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute 
 
 // The text of a date-time in one locale: its short date format, then one
 // blank and its long time format; the blank and the time are left out when
-// the time is exactly 00:00:00. Texts are exactly QLocale's; dates are
-// formatted once per day and times through a precompiled pattern.
-class DateTimeFormatter {
-public:
-    explicit DateTimeFormatter(const QLocale& locale);
-    ~DateTimeFormatter();
-    DateTimeFormatter(const DateTimeFormatter&) = delete;
-    DateTimeFormatter& operator=(const DateTimeFormatter&) = delete;
-
-    QString Text(TDateTime value);
-    // The same text made by QLocale alone, with no cache.
-    static QString ReferenceText(const QLocale& locale, TDateTime value);
-
-private:
-    QString MakeText(TDateTime value);
-
-    struct Cache;
-    std::unique_ptr<Cache> cache_;
-};
+// the time is exactly 00:00:00. Empty for a value that no date can hold.
+QString DateTimeText(const QLocale& locale, TDateTime value);
 
 // The date-time text in the user's locale (QLocale::system()). The one place
 // where the program turns a date-time into text.

@@ -111,3 +111,16 @@ bool StatusAt(int folderFd, const char* name, QStringView displayName, FileStatu
 {
     return Query(folderFd, name, displayName, status);
 }
+
+bool ReadableLastWriteTime(const QString& path, FileTime& time, int& error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat info {};
+    const bool known = fd >= 0 && ::fstat(fd, &info) == 0;
+    error = known ? 0 : errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (known)
+        time = FileTime {info.st_mtim.tv_sec, static_cast<std::uint32_t>(info.st_mtim.tv_nsec)};
+    return known;
+}

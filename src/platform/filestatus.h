@@ -60,3 +60,9 @@ bool StatusOf(const QString& path, FileStatus& status);
 // The same for an entry of an open folder: `name` is the entry's name as the
 // folder gives it (bytes), `displayName` the same name as text.
 bool StatusAt(int folderFd, const char* name, QStringView displayName, FileStatus& status);
+
+// The last-write time of a file that this process can open for reading: an
+// open and an fstat of the same descriptor, so that a file which cannot be
+// read fails here as reading it would (a FIFO does not block). On failure
+// `error` holds the errno value.
+bool ReadableLastWriteTime(const QString& path, FileTime& time, int& error);

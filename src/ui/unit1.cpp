@@ -3,7 +3,6 @@
 #include "platform/platformerror.h"
 #include "ui/dialoghooks.h"
 #include "ui/globals.h"
-#include "ui/memo.h"
 #include "ui/shelltreeview.h"
 
 #include <QCloseEvent>
@@ -11,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -102,10 +102,18 @@ void TForm1::ShowError(const QString& message)
     Dialogs().Critical(this, ProductTitle, message + QLatin1Char('.'));
 }
 
+// The lines a handler logged arrive at the end of the box in one change.
+// They are no undo step, so that Ctrl+Z never takes a report away; since a
+// document's undo history has no gaps, the user's earlier edits can no
+// longer be undone once lines have arrived after them.
 void TForm1::FlushLog()
 {
-    if (log_.HasPending())
-        ui_.logMemo->AppendText(log_.TakePendingText());
+    if (log_.HasPending()) {
+        QTextDocument* document = ui_.logMemo->document();
+        document->setUndoRedoEnabled(false);
+        ui_.logMemo->appendPlainText(log_.TakePendingText());
+        document->setUndoRedoEnabled(true);
+    }
     if (log_.TimerEnabled() && !ui_.logTimer->isActive())
         ui_.logTimer->start();
 }

@@ -4,11 +4,11 @@
 #include "engine/preview.h"
 #include "ui/dialoghooks.h"
 #include "ui/globals.h"
-#include "ui/memo.h"
 #include "ui/outputlistbox.h"
 #include "ui/shelltreeview.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>

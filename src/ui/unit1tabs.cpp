@@ -3,7 +3,6 @@
 #include "ui/unit1ui.h"
 
 #include "ui/imageenview.h"
-#include "ui/memo.h"
 #include "ui/outputlistbox.h"
 #include "ui/spinedit.h"
 
@@ -14,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,6 +68,7 @@ QGroupBox* OutputFolderGroup(Form1Ui& ui)
     ui.Edit3 = Named(new QLineEdit(QStringLiteral("c:\\zanvero\\")), "Edit3");
     ui.Button2 = Named(new QPushButton(QStringLiteral("..")), "Button2");
     ui.Button2->setFixedWidth(33);
+    // "Lauch" is the caption users know it by: kept as it is, not a typo to fix.
     ui.Button1 = Named(new QPushButton(QStringLiteral("Lauch the output directory")), "Button1");
     auto* layout = new QGridLayout(group);
     layout->addWidget(ui.Edit3, 0, 0);
@@ -94,6 +95,7 @@ void AddNamingControls(Form1Ui& ui, QGridLayout* grid)
     grid->addWidget(ui.CheckBox4, 2, 2);
     grid->addWidget(Label("Label2", QStringLiteral("Start"), ui.SpinEdit1), 3, 0);
     grid->addWidget(ui.SpinEdit1, 3, 1, Qt::AlignLeft);
+    // "Increament" and "Mni Digital" are the captions users know: kept as they are, not typos to fix.
     grid->addWidget(Label("Label3", QStringLiteral("Increament"), ui.SpinEdit2), 4, 0);
     grid->addWidget(ui.SpinEdit2, 4, 1, Qt::AlignLeft);
     grid->addWidget(Label("Label4", QStringLiteral("Mni Digital"), ui.SpinEdit3), 5, 0);
@@ -159,7 +161,7 @@ QWidget* LogSheet(Form1Ui& ui)
     bar->addWidget(gap);
     ui.CheckBox3 = Named(new QCheckBox(QStringLiteral("Clear log before rename")), "CheckBox3");
     bar->addWidget(ui.CheckBox3);
-    ui.logMemo = Named(new TMemo, "logMemo");
+    ui.logMemo = Named(new QPlainTextEdit, "logMemo");
     layout->addWidget(bar);
     layout->addWidget(ui.logMemo, 1);
     ui.TabSheet3 = sheet;

@@ -20,7 +20,7 @@ class QToolButton;
 class QWidget;
 class TImageEnView;
 class TListView;
-class TMemo;
+class QPlainTextEdit;
 class TOrtusShellTreeView;
 class TOutputListBox;
 class TSpinEdit;
@@ -66,7 +66,7 @@ struct Form1Ui {
     TImageEnView* ImageEnView1 = nullptr;
     QToolButton* ToolButton12 = nullptr;
     QCheckBox* CheckBox3 = nullptr;
-    TMemo* logMemo = nullptr;
+    QPlainTextEdit* logMemo = nullptr;
 
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* previewButton = nullptr;

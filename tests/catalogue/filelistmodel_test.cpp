@@ -23,7 +23,7 @@ TEST(AFileListModel, ShowsFiveNamedColumnsOfItsRows)
     model.SetRows({ row, row });
     ASSERT_EQ(model.rowCount(), 2);
     const QStringList cells = { row.Name, row.Directory, row.Type, QStringLiteral("5368709120"),
-        DateTimeFormatter::ReferenceText(QLocale::system(), row.Date) };
+        DateTimeText(QLocale::system(), row.Date) };
     for (int c = 0; c < cells.size(); ++c)
         EXPECT_EQ(model.data(model.index(1, c)).toString(), cells[c]);
     EXPECT_EQ(model.rowCount(model.index(0, 0)), 0) << "a flat table has no children";

@@ -271,7 +271,7 @@ TEST_F(ARenameList, ShowsANewNameAndDateInPlace)
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 2);
     EXPECT_EQ(List.data(List.index(2, NameColumn)).toString(), QStringLiteral("trip-003.jpg"));
-    EXPECT_EQ(List.data(List.index(2, DateColumn)).toString(), DateTimeFormatter::ReferenceText(QLocale::system(), date));
+    EXPECT_EQ(List.data(List.index(2, DateColumn)).toString(), DateTimeText(QLocale::system(), date));
     EXPECT_EQ(List.Row(2).SourcePath(), QStringLiteral("/photos/trip/c.jpg"));
     EXPECT_EQ(List.IndexOf(QStringLiteral("/photos/trip/c.jpg")), 2);
 

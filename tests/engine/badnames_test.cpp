@@ -109,50 +109,73 @@ TEST_F(BadNames, PathBeyondPathMaxIsRefusedWithoutALoss)
     EXPECT_EQ(originals.Problems({Root()}), QStringList());
 }
 
-TEST_F(BadNames, PrefixesNeverWriteOutsideTheEntryFolderOrTheOutputFolder)
+// Every prefix in both modes: a name that is one file name is taken, any
+// other is refused with one "Rename failed:" line per entry, before the
+// lookups of the copy run, and nothing is written outside the entry's folder
+// or the output folder.
+TEST_F(BadNames, PrefixesGiveOneFileNameOrAreRefusedInEveryMode)
 {
     const QString e = QStringLiteral("\u00e9");  // two bytes in UTF-8
+    enum Outcome { Taken, Refused };
     struct Case {
         const char* What;
         QString Prefix;
-        bool Accepted;
+        Outcome InPlace;
+        Outcome Copied;
     };
     const Case cases[] = {
-        {"300 characters", QString(300, QLatin1Char('n')), false},
-        {"a name of 255 bytes", QString(247, QLatin1Char('n')), true},
-        {"a name of 256 bytes", QString(248, QLatin1Char('n')), false},
-        {"a name of 254 bytes in 131 characters", e.repeated(123), true},
-        {"a name of 256 bytes in 132 characters", e.repeated(124), false},
-        {"a slash", QStringLiteral("/"), false},
-        {"an absolute path", QStringLiteral("/tmp/evil"), false},
-        {"a folder above", QStringLiteral("../.."), false},
-        {"two dots", QStringLiteral(".."), true},
-        {"a NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
-        {"control characters", QStringLiteral("\x01" "ctl\x7f\x1b[31m\tx\ny"), true},
+        {"300 characters", QString(300, QLatin1Char('n')), Refused, Refused},
+        {"a name of 255 bytes", QString(247, QLatin1Char('n')), Taken, Taken},
+        {"a name of 256 bytes", QString(248, QLatin1Char('n')), Refused, Refused},
+        {"a name of 254 bytes in 131 characters", e.repeated(123), Taken, Taken},
+        {"a name of 256 bytes in 132 characters", e.repeated(124), Refused, Refused},
+        {"a slash", QStringLiteral("/"), Refused, Refused},
+        {"an absolute path", QStringLiteral("/tmp/evil"), Refused, Refused},
+        {"a folder above", QStringLiteral("../.."), Refused, Refused},
+        {"a name in the folder above", QStringLiteral("../x"), Refused, Refused},
+        {"a name in a subfolder that exists", QStringLiteral("sub/x"), Refused, Refused},
+        {"two dots", QStringLiteral(".."), Taken, Taken},
+        {"a NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), Refused, Refused},
+        {"control characters", QStringLiteral("\x01" "ctl\x7f\x1b[31m\tx\ny"), Taken, Taken},
     };
     for (const RenameMode mode : BothModes) {
+        const bool inPlace = mode == RenameMode::RenameInPlace;
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.What) + (mode == RenameMode::RenameInPlace ? " in place" : " copied"));
+            SCOPED_TRACE(std::string(c.What) + (inPlace ? " in place" : " copied"));
             QDir(Root() + QStringLiteral("/deep")).removeRecursively();
             const QString trip = Dir(QStringLiteral("deep/trip"));
             const QString out = Dir(QStringLiteral("deep/out"));
+            Dir(QStringLiteral("deep/trip/sub"));
+            Dir(QStringLiteral("deep/out/sub"));
+            WriteFile(out + QStringLiteral("sub/x-001.jpg"), "listed");
+            Folder.SetRows(RowsOfFolder(out + QStringLiteral("sub")));
             List.Clear();
-            QueueNew({trip + QStringLiteral("a.jpg"), trip + QStringLiteral("b.jpg")});
+            const QStringList sources {trip + QStringLiteral("a.jpg"), trip + QStringLiteral("b.jpg")};
+            QueueNew(sources);
             const auto before = HashesBelow(Root());
             const Originals originals({Root()});
 
             const QStringList lines = Run(Options(c.Prefix, mode, out));
 
-            EXPECT_EQ(lines.size(), c.Accepted ? 0 : 2);
-            for (int i = 0; i < lines.size(); ++i)
-                EXPECT_TRUE(lines[i].startsWith(QStringLiteral("Rename failed:")) && lines[i].contains(Output[i]));
-            EXPECT_EQ(MarksOf(List), (c.Accepted ? QStringList {"set", "set"} : QStringList {"clear", "clear"}));
-            const QByteArray entryFolder = mode == RenameMode::RenameInPlace ? "deep/trip/" : "deep/out/";
+            const bool taken = (inPlace ? c.InPlace : c.Copied) == Taken;
+            QStringList refusals;
+            for (int i = 0; !taken && i < 2; ++i) {
+                const QString target = (inPlace ? trip : out) + c.Prefix + QStringLiteral("-00%1.jpg").arg(i + 1);
+                refusals.append(inPlace ? QStringLiteral("Rename failed:") + List.Row(i).Name + QStringLiteral(" To ")
+                                              + target + QStringLiteral("Path: ") + trip
+                                        : QStringLiteral("Rename failed:") + sources[i] + QStringLiteral(" To ")
+                                              + target);
+            }
+            EXPECT_EQ(lines, refusals);
+            EXPECT_EQ(MarksOf(List), (taken ? QStringList {"set", "set"} : QStringList {"clear", "clear"}));
+            const QByteArray entryFolder = inPlace ? "deep/trip/" : "deep/out/";
             EXPECT_EQ(StrayChanges(before, {entryFolder}), QList<QByteArray>());
-            for (int i = 0; c.Accepted && i < 2; ++i)
+            if (!taken) {
+                EXPECT_EQ(HashesBelow(Root()), before) << "a refused prefix changes nothing";
+            }
+            for (int i = 0; taken && i < 2; ++i)
                 EXPECT_TRUE(FileExists(Output[i])) << Output[i].toStdString();
-            EXPECT_EQ(originals.Problems({Root()}, mode == RenameMode::CopyToOutput ? Copies() : QStringList()),
-                      QStringList());
+            EXPECT_EQ(originals.Problems({Root()}, inPlace ? QStringList() : Copies()), QStringList());
         }
     }
 }

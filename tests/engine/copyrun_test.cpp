@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(CopyRun, WorkedExample)
+TEST_F(CopyRun, CopiesUnlistedTargetsAndRefusesListedOrQueuedOnesLeavingTheListAlone)
 {
     const QString trip = Dir(QStringLiteral("trip"));
     const QString out = Dir(QStringLiteral("out"));
@@ -115,25 +115,6 @@ TEST_F(CopyRun, NeverOverwritesASourceReachedThroughALinkedFolder)
         EXPECT_EQ(ReadFile(out + QStringLiteral("trip-002.jpg")), ReadFile(queue[1]));
         EXPECT_EQ(MarksOf(List), (QStringList {"clear", "set"}));
     }
-}
-
-TEST_F(CopyRun, NewNameThatIsNotOneFileNameIsRefusedBeforeTheLookups)
-{
-    const QString trip = Dir(QStringLiteral("trip"));
-    const QString out = Dir(QStringLiteral("deep/out"));
-    Dir(QStringLiteral("deep/out/sub"));
-    WriteFile(out + QStringLiteral("sub/x-001.jpg"), "listed");
-    QueueNew({trip + QStringLiteral("a.jpg")});
-    Folder.SetRows(RowsOfFolder(out + QStringLiteral("sub")));
-    for (const QString& prefix : {QStringLiteral("../x"), QStringLiteral("sub/x"), QString(300, QLatin1Char('n'))}) {
-        SCOPED_TRACE(prefix.toStdString());
-        EXPECT_EQ(Run(Options(prefix, RenameMode::CopyToOutput, out)),
-                  QStringList {QStringLiteral("Rename failed:") + trip + QStringLiteral("a.jpg To ") + out + prefix
-                               + QStringLiteral("-001.jpg")});
-        EXPECT_EQ(MarksOf(List), QStringList {"clear"});
-    }
-    EXPECT_EQ(FilesBelow(Root() + QStringLiteral("/deep")).keys(), QStringList {QStringLiteral("out/sub/x-001.jpg")});
-    EXPECT_EQ(ReadFile(out + QStringLiteral("sub/x-001.jpg")), "listed");
 }
 
 TEST_F(CopyRun, FailedCopyLeavesNothingBehindAndTheOldTargetIntact)

@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(Preview, WorkedExampleInBothModes)
+TEST_F(Preview, NamesEachEntryInItsOwnFolderOrInTheOutputFolder)
 {
     Queue({QStringLiteral("/A/DSC01.JPG"), QStringLiteral("/B/holiday.jpg")});
     NamingOptions options = Options(QStringLiteral("IMG"), RenameMode::RenameInPlace, QStringLiteral("/Out/"));

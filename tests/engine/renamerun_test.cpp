@@ -17,7 +17,7 @@ protected:
     NamingOptions TripOptions() { return Options(QStringLiteral("trip"), RenameMode::RenameInPlace, Root()); }
 };
 
-TEST_F(RenameRun, WorkedExample)
+TEST_F(RenameRun, RenamesEntriesInPlaceAndLogsSameNamesTakenNamesAndVanishedFiles)
 {
     const QString trip = Dir(QStringLiteral("trip"));
     WriteFile(trip + QStringLiteral("trip-003.jpg"), "taken");
@@ -157,25 +157,6 @@ TEST_F(RenameRun, VanishedFolderStopsTheRunAfterUpdatingTheRenamedEntries)
     EXPECT_EQ(Observer.Listed, QStringList {a});
     EXPECT_EQ(Observer.ProgressPosition, 2);
     EXPECT_EQ(Observer.ButtonStates, (QList<bool> {false, true}));
-}
-
-TEST_F(RenameRun, NewNameThatIsNotOneFileNameIsRefusedAndNeverAPath)
-{
-    const QString trip = Dir(QStringLiteral("deep/trip"));
-    QueueNew({trip + QStringLiteral("a.jpg"), trip + QStringLiteral("b.jpg"), trip + QStringLiteral("c.jpg")});
-    QDir(trip).mkdir(QStringLiteral("sub"));
-    const QStringList prefixes {QStringLiteral("../x"), QStringLiteral("sub/x"), QString(300, QLatin1Char('n'))};
-    for (const QString& prefix : prefixes) {
-        SCOPED_TRACE(prefix.toStdString());
-        QStringList expected;
-        for (int i = 0; i < 3; ++i)
-            expected.append(QStringLiteral("Rename failed:") + List.Row(i).Name + QStringLiteral(" To ") + trip
-                            + prefix + QStringLiteral("-00%1.jpgPath: ").arg(i + 1) + trip);
-        EXPECT_EQ(Run(Options(prefix, RenameMode::RenameInPlace, Root())), expected);
-        EXPECT_EQ(MarksOf(List), (QStringList {"clear", "clear", "clear"}));
-    }
-    EXPECT_EQ(FilesBelow(Root()).keys(), (QStringList {QStringLiteral("deep/trip/a.jpg"), QStringLiteral("deep/trip/b.jpg"),
-                                                       QStringLiteral("deep/trip/c.jpg")}));
 }
 
 TEST_F(RenameRun, MissingOutputFolderStopsBeforeAnythingChanges)

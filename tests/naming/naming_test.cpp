@@ -25,7 +25,7 @@ struct ExampleRow {
 };
 } // namespace
 
-TEST(ExampleTexts, MatchTheWorkedExamples)
+TEST(ExampleTexts, ShowTheFirstThreeNamesOfTheOptions)
 {
     const QString dash = QStringLiteral("-");
     const QString underscore = QStringLiteral("_");

@@ -1,5 +1,4 @@
 #include "platform/datetime.h"
-#include "platform/timepattern.h"
 
 #include <QTime>
 #include <gtest/gtest.h>
@@ -25,98 +24,37 @@ TEST(EncodeDateTime, CountsDaysFromTheEndOf1899WithTheTimeAsFraction)
 }
 
 
-std::vector<QLocale> SomeLocales()
-{
-    return {QLocale::c(),
-            QLocale(QLocale::English, QLocale::UnitedStates),
-            QLocale(QLocale::German, QLocale::Germany),
-            QLocale(QLocale::Arabic, QLocale::Egypt),
-            QLocale(QLocale::Chinese, QLocale::China),
-            QLocale(QLocale::Korean, QLocale::SouthKorea),
-            QLocale(QLocale::Persian, QLocale::Iran),
-            QLocale(QLocale::Hindi, QLocale::India),
-            QLocale(QLocale::French, QLocale::Canada)};
-}
-
-TEST(DateTimeFormatter, GivesExactlyQLocalesTextInManyLocales)
-{
-    for (const QLocale& locale : SomeLocales()) {
-        DateTimeFormatter formatter(locale);
-        // Times across a whole day on a few days, interleaved so the date cache
-        // is asked for days it has and has not seen.
-        for (int second = 0; second < 86400; second += 599) {
-            for (const double day : {0.0, 44000.0, 29221.0, -700.0}) {
-                const double value = day < 0 ? day - second / 86400.0 : day + second / 86400.0;
-                ASSERT_EQ(formatter.Text(value), DateTimeFormatter::ReferenceText(locale, value))
-                    << locale.name().toStdString() << " value " << value;
-            }
-        }
-    }
-}
-
-TEST(DateTimeFormatter, LeavesTheTimeOutOnlyAtMidnight)
+TEST(DateTimeText, LeavesTheTimeOutOnlyAtMidnight)
 {
     const QLocale locale(QLocale::German, QLocale::Germany);
-    DateTimeFormatter formatter(locale);
-    EXPECT_EQ(formatter.Text(0), QStringLiteral("30.12.99"));
-    EXPECT_EQ(formatter.Text(36526), QStringLiteral("01.01.00"));
-    EXPECT_EQ(formatter.Text(36526 + 1.0 / 86400), QStringLiteral("01.01.00 00:00:01 ")
-                                                       + locale.toString(QTime(0, 0), QStringLiteral("t")));
-    EXPECT_EQ(formatter.Text(36526.5), QStringLiteral("01.01.00 12:00:00 ")
-                                           + locale.toString(QTime(0, 0), QStringLiteral("t")));
+    const QString zone = QStringLiteral(" ") + locale.toString(QTime(0, 0), QStringLiteral("t"));
+    EXPECT_EQ(DateTimeText(locale, 0), QStringLiteral("30.12.99"));
+    EXPECT_EQ(DateTimeText(locale, 36526), QStringLiteral("01.01.00"));
+    EXPECT_EQ(DateTimeText(locale, 36526 + 1.0 / 86400), QStringLiteral("01.01.00 00:00:01") + zone);
+    EXPECT_EQ(DateTimeText(locale, 36526.5), QStringLiteral("01.01.00 12:00:00") + zone);
 }
 
-TEST(DateTimeFormatter, GivesNoTextForValuesNoDateCanHold)
+TEST(DateTimeText, CountsDaysBackBefore1900WithTheTimeOfDayStillForward)
 {
-    DateTimeFormatter formatter(QLocale::c());
-    EXPECT_EQ(formatter.Text(std::nan("")), QString());
-    EXPECT_EQ(formatter.Text(INFINITY), QString());
-    EXPECT_EQ(formatter.Text(1e300), QString());
+    const QLocale locale(QLocale::German, QLocale::Germany);
+    const QString zone = QStringLiteral(" ") + locale.toString(QTime(0, 0), QStringLiteral("t"));
+    EXPECT_EQ(DateTimeText(locale, -1.25), QStringLiteral("29.12.99 06:00:00") + zone);
+    EXPECT_EQ(DateTimeText(locale, -700), QStringLiteral("29.01.98"));
+    EXPECT_EQ(DateTimeText(QLocale::c(), EncodeDateTime(1850, 7, 14, 23, 59, 59)),
+              QLocale::c().toString(QDate(1850, 7, 14), QLocale::ShortFormat) + QStringLiteral(" ")
+                  + QLocale::c().toString(QTime(23, 59, 59), QLocale::LongFormat));
+}
+
+TEST(DateTimeText, GivesNoTextForValuesNoDateCanHold)
+{
+    EXPECT_EQ(DateTimeText(QLocale::c(), std::nan("")), QString());
+    EXPECT_EQ(DateTimeText(QLocale::c(), INFINITY), QString());
+    EXPECT_EQ(DateTimeText(QLocale::c(), 1e300), QString());
 }
 
 TEST(DateTimeText, UsesTheUsersLocale)
 {
     for (const double value : {0.0, 36526.0, 44561.4270833, 45000.999988})
-        EXPECT_EQ(DateTimeText(value), DateTimeFormatter::ReferenceText(QLocale::system(), value));
-}
-
-TEST(TimePattern, RendersCustomFormatsLikeQLocaleOrDeclinesThem)
-{
-    const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    const struct {
-        const char* Format;
-        bool Usable;
-    } cases[] = {
-        {"HH:mm:ss", true},        {"h:mm AP", true},       {"hh 'h' mm", true},      {"H.m.s ap", true},
-        {"hhh:mmm:sss A", true},   {"''HH''", true},        {"HH:mm:ss.zzz", false},  {"d HH", false},
-    };
-    for (const auto& c : cases) {
-        const QString format = QString::fromLatin1(c.Format);
-        const TimePattern pattern(locale, format);
-        ASSERT_EQ(pattern.IsUsable(), c.Usable) << c.Format;
-        if (!pattern.IsUsable())
-            continue;
-        for (int second = 0; second < 86400; second += 97) {
-            const QTime time = QTime(0, 0).addSecs(second);
-            QString text;
-            pattern.AppendTo(text, time.hour(), time.minute(), time.second());
-            ASSERT_EQ(text, locale.toString(time, format)) << c.Format << " at " << second;
-        }
-    }
+        EXPECT_EQ(DateTimeText(value), DateTimeText(QLocale::system(), value));
 }
 } // namespace
-
-TEST(DateTimeFormatter, KeepsItsTextsRightBeyondThousandsOfDistinctValues)
-{
-    const QLocale locale(QLocale::German, QLocale::Germany);
-    DateTimeFormatter formatter(locale);
-    // Twice through 10,000 distinct times, then the first ones again: texts
-    // repeat, are forgotten and are made anew.
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < 10000; ++i) {
-            const double value = 45000.0 + i * 7 / 86400.0;
-            ASSERT_EQ(formatter.Text(value), DateTimeFormatter::ReferenceText(locale, value)) << value;
-            ASSERT_EQ(formatter.Text(value), DateTimeFormatter::ReferenceText(locale, value)) << value;
-        }
-    }
-}

@@ -97,6 +97,30 @@ TEST_F(EntryKinds, ReportsSizeAndTimesOfTheLinksTarget)
     EXPECT_GT(status.CreationTime.Seconds, 0);
 }
 
+// Opened for reading, without waiting on a FIFO; a path that cannot be
+// opened fails with the reason.
+TEST_F(EntryKinds, TheLastWriteTimeOfAReadableEntryAgreesWithItsStatus)
+{
+    const QDateTime write(QDate(2020, 1, 2), QTime(3, 4, 5));
+    SetFileTimes(Path("plain.txt"), write, write);
+    for (const char* name : {"plain.txt", "linkfile", "folder", "fifo"}) {
+        FileStatus status;
+        ASSERT_TRUE(StatusOf(Path(name), status)) << name;
+        FileTime time;
+        int error = -1;
+        EXPECT_TRUE(ReadableLastWriteTime(Path(name), time, error)) << name;
+        EXPECT_EQ(error, 0) << name;
+        EXPECT_EQ(time.Seconds, status.LastWriteTime.Seconds) << name;
+        EXPECT_EQ(time.Nanoseconds, status.LastWriteTime.Nanoseconds) << name;
+    }
+    for (const char* name : {"missing", "broken", "plain.txt/below"}) {
+        FileTime time;
+        int error = 0;
+        EXPECT_FALSE(ReadableLastWriteTime(Path(name), time, error)) << name;
+        EXPECT_NE(error, 0) << name;
+    }
+}
+
 TEST(FileStatus, SizeOfASparseFileOfFiveGibibytes)
 {
     QTemporaryDir dir;

@@ -10,7 +10,7 @@ QString CameraExifDir();
 #define SKIP_WITHOUT_CAMERA_FILES(dir)                                                   \
     const QString dir = CameraExifDir();                                                 \
     if (dir.isEmpty())                                                                   \
-    GTEST_SKIP() << "../shared/testdata/camera-exif is missing; real camera files not tested"
+    GTEST_SKIP() << ZANVERO_TESTDATA_DIR "/camera-exif is missing; real camera files not tested"
 
 void WriteFile(const QString& path, const QByteArray& content);
 QByteArray ReadFile(const QString& path);

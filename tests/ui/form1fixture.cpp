@@ -1,11 +1,11 @@
 #include "form1fixture.h"
 
-#include "ui/memo.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QPlainTextEdit>
 
 void Form1Test::SetUp()
 {
@@ -54,7 +54,7 @@ QString Form1Test::TabCaption(const char* pages, const char* sheet)
 
 QStringList Form1Test::LogLines()
 {
-    const QString text = Find<TMemo>("logMemo")->toPlainText();
+    const QString text = Find<QPlainTextEdit>("logMemo")->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "naming/clock.h"
+
+#include <QWidget>
