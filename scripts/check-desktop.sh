@@ -60,6 +60,7 @@ if [ "${1:-}" = "--apt" ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$deb" >/dev/null
   /usr/bin/zanvero --version
   test -f "/usr/share/applications/$id.desktop"
+  scripts/check-started.sh /usr/bin/zanvero /usr/share/zanvero/zanvero.html
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -q zanvero >/dev/null
   ! dpkg-query -L zanvero >/dev/null 2>&1 || { echo "zanvero is still installed"; exit 1; }
   test ! -e /usr/bin/zanvero && test ! -e /usr/share/zanvero

@@ -29,7 +29,7 @@ pid=$!
 window=$(timeout 30 xdotool search --sync --name '^Zanvero Photo Renamer$' | head -n 1)
 [ -n "$window" ] || { echo "no window"; cat "$work/log"; exit 1; }
 echo "window $window is open"
-xprop -id "$window" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = [0-9]' || { echo "the window has no icon"; exit 1; }
+xprop -id "$window" -len 64 _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' || { echo "the window has no icon"; exit 1; }
 echo "the window has its icon"
 
 xdotool windowfocus --sync "$window"
