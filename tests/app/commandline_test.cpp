@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 struct CommandLineCase {
     const char* Name;
@@ -25,6 +27,11 @@ const CommandLineCase CommandLineCases[] = {
     {"ShortHelpWinsOverPaths", {"/tmp", "-h"}, CommandLine::Action::ShowHelp, {}, "Usage: zanvero"},
     {"UnknownOption", {"--frobnicate"}, CommandLine::Action::Fail, {}, "Unknown option 'frobnicate'"},
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 class ACommandLine : public testing::TestWithParam<CommandLineCase> {};
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 struct HelpPathCase {
     const char* Name;
@@ -82,6 +84,11 @@ const ManualLayoutCase ManualLayoutCases[] = {
     {"BesideWinsOverInstalled", true, true, "bin/zanvero.html"},
     {"NoneGivesThePathBesideTheProgram", false, false, "bin/zanvero.html"},
 };
+
+void PrintTo(const ManualLayoutCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 class ManualLayout : public testing::TestWithParam<ManualLayoutCase> {};
 
