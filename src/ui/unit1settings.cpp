@@ -22,37 +22,54 @@ RememberedValue SplitterValue(const QString& key, QSplitter* splitter)
                       [splitter](const QByteArray& state) { return splitter->restoreState(state); });
 }
 
-RememberedValue HeaderValue(const QString& key, QHeaderView* header)
+// Column widths, order and the sort column of a list. A restored header
+// does not sort the view by itself; a sorting view is sorted here.
+RememberedValue HeaderValue(const QString& key, QTableView* view)
 {
+    QHeaderView* header = view->horizontalHeader();
     return StateValue(key, [header] { return header->saveState(); },
-                      [header](const QByteArray& state) { return header->restoreState(state); });
+                      [view, header](const QByteArray& state) {
+                          if (!header->restoreState(state))
+                              return false;
+                          if (view->isSortingEnabled())
+                              view->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
+                          return true;
+                      });
+}
+
+// The two separator boxes as one value: "", "-" or "_".
+RememberedValue SeparatorValue(QCheckBox* dash, QCheckBox* underscore)
+{
+    return ChoiceValue(
+        QStringLiteral("Naming/Separator"), {QString(), QStringLiteral("-"), QStringLiteral("_")},
+        [=] { return dash->isChecked() ? QStringLiteral("-") : underscore->isChecked() ? QStringLiteral("_") : QString(); },
+        [=](const QString& text) {
+            dash->setChecked(text == QLatin1String("-"));
+            underscore->setChecked(text == QLatin1String("_"));
+        });
+}
+
+RememberedValue ModeValue(QRadioButton* inPlace, QRadioButton* copy)
+{
+    return ChoiceValue(
+        QStringLiteral("Run/Mode"), {QStringLiteral("rename"), QStringLiteral("copy")},
+        [=] { return copy->isChecked() ? QStringLiteral("copy") : QStringLiteral("rename"); },
+        [=](const QString& text) { (text == QLatin1String("copy") ? copy : inPlace)->setChecked(true); });
 }
 } // namespace
 
 RememberedValues TForm1::RememberedTable()
 {
     Form1Ui& ui = ui_;
-    const auto separator = [&ui] {
-        return ui.CheckBox2->isChecked() ? QStringLiteral("-") : ui.CheckBox4->isChecked() ? QStringLiteral("_") : QString();
-    };
-    const auto setSeparator = [&ui](const QString& text) {
-        ui.CheckBox2->setChecked(text == QLatin1String("-"));
-        ui.CheckBox4->setChecked(text == QLatin1String("_"));
-    };
-    const auto mode = [&ui] { return ui.RadioButton3->isChecked() ? QStringLiteral("copy") : QStringLiteral("rename"); };
-    const auto setMode = [&ui](const QString& text) {
-        (text == QLatin1String("copy") ? ui.RadioButton3 : ui.RadioButton2)->setChecked(true);
-    };
     RememberedValues table = {
         TextValue(QStringLiteral("Naming/Prefix"), ui.Edit2),
-        ChoiceValue(QStringLiteral("Naming/Separator"), {QString(), QStringLiteral("-"), QStringLiteral("_")},
-                    separator, setSeparator),
+        SeparatorValue(ui.CheckBox2, ui.CheckBox4),
         CheckBoxValue(QStringLiteral("Naming/AddDate"), ui.CheckBox1),
         SpinValue(QStringLiteral("Naming/Start"), ui.SpinEdit1),
         SpinValue(QStringLiteral("Naming/Increment"), ui.SpinEdit2),
         SpinValue(QStringLiteral("Naming/MinDigits"), ui.SpinEdit3),
         CheckBoxValue(QStringLiteral("Naming/ClearLogFirst"), ui.CheckBox3),
-        ChoiceValue(QStringLiteral("Run/Mode"), {QStringLiteral("rename"), QStringLiteral("copy")}, mode, setMode),
+        ModeValue(ui.RadioButton2, ui.RadioButton3),
         TextValue(QStringLiteral("Run/OutputFolder"), ui.Edit3, false),
         TextValue(QStringLiteral("Folders/Filter"), ui.filterEdit),
         TreeFolderValue(),
@@ -62,8 +79,8 @@ RememberedValues TForm1::RememberedTable()
     for (const char* name : {"Splitter1", "Splitter2", "Splitter3"})
         table.push_back(SplitterValue(QStringLiteral("Window/") + QLatin1String(name),
                                       findChild<QSplitter*>(QLatin1String(name))));
-    table.push_back(HeaderValue(QStringLiteral("Lists/folderListView"), ui.folderListView->horizontalHeader()));
-    table.push_back(HeaderValue(QStringLiteral("Lists/readyListView"), ui.readyListView->horizontalHeader()));
+    table.push_back(HeaderValue(QStringLiteral("Lists/folderListView"), ui.folderListView));
+    table.push_back(HeaderValue(QStringLiteral("Lists/readyListView"), ui.readyListView));
     return table;
 }
 
