@@ -36,7 +36,9 @@ void TForm1::QueueFiles(const QStringList& paths)
             else
                 log_.AddLog(problem.isEmpty() ? QStringLiteral("Cannot open ") + path + QStringLiteral(": not a file") : problem);
         }
+        const int before = readyList_.Count();
         readyList_.AddAllRows(rows, [this](const QString& line) { log_.AddLog(line); });
+        ForgetReadyListSort(before);
         UpdateCounts();
     });
 }

@@ -22,19 +22,12 @@ RememberedValue SplitterValue(const QString& key, QSplitter* splitter)
                       [splitter](const QByteArray& state) { return splitter->restoreState(state); });
 }
 
-// Column widths, order and the sort column of a list. A restored header
-// does not sort the view by itself; a sorting view is sorted here.
-RememberedValue HeaderValue(const QString& key, QTableView* view)
+// Column widths and the sort column of a list. Restoring the header
+// announces its sort indicator, which sorts the list as a header click does.
+RememberedValue HeaderValue(const QString& key, QHeaderView* header)
 {
-    QHeaderView* header = view->horizontalHeader();
     return StateValue(key, [header] { return header->saveState(); },
-                      [view, header](const QByteArray& state) {
-                          if (!header->restoreState(state))
-                              return false;
-                          if (view->isSortingEnabled())
-                              view->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
-                          return true;
-                      });
+                      [header](const QByteArray& state) { return header->restoreState(state); });
 }
 
 // The two separator boxes as one value: "", "-" or "_".
@@ -79,8 +72,8 @@ RememberedValues TForm1::RememberedTable()
     for (const char* name : {"Splitter1", "Splitter2", "Splitter3"})
         table.push_back(SplitterValue(QStringLiteral("Window/") + QLatin1String(name),
                                       findChild<QSplitter*>(QLatin1String(name))));
-    table.push_back(HeaderValue(QStringLiteral("Lists/folderListView"), ui.folderListView));
-    table.push_back(HeaderValue(QStringLiteral("Lists/readyListView"), ui.readyListView));
+    table.push_back(HeaderValue(QStringLiteral("Lists/folderListView"), ui.folderListView->horizontalHeader()));
+    table.push_back(HeaderValue(QStringLiteral("Lists/readyListView"), ui.readyListView->horizontalHeader()));
     return table;
 }
 

@@ -281,3 +281,18 @@ TEST_F(Remembered, ACorruptFileGivesTheStartStateOneLogLineAndIsReplacedAtClose)
     EXPECT_EQ(Find<QLineEdit>("filterEdit")->text(), QStringLiteral("*.png"));
     EXPECT_TRUE(LogLines().isEmpty());
 }
+
+TEST_F(Remembered, ARememberedSortOrdersTheListingOfTheNextStart)
+{
+    QDir(Home()).mkpath(QStringLiteral("photos"));
+    WriteFile(Home() + QStringLiteral("/photos/a.jpg"), "1");
+    WriteFile(Home() + QStringLiteral("/photos/b.jpg"), "333");
+    WriteFile(Home() + QStringLiteral("/photos/c.jpg"), "22");
+    Form().show();
+    SelectFolder(Home() + QStringLiteral("/photos"));
+    Find<QTableView>("folderListView")->horizontalHeader()->setSortIndicator(SizeColumn, Qt::DescendingOrder);
+    const QStringList sorted = {QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("a.jpg")};
+    EXPECT_EQ(Column("folderListView", NameColumn), sorted);
+    Restart();
+    EXPECT_EQ(Column("folderListView", NameColumn), sorted);
+}
