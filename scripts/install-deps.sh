@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build pkg-config g++ qt6-base-dev qt6-image-formats-plugins libexiv2-dev
+  cmake ninja-build pkg-config g++ qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libexiv2-dev
   libgtest-dev shared-mime-info xvfb xauth
   # HEIF/HEIC/AVIF in the picture view, with libheif's decoders (HEVC, AV1) and
   # the encoders the tests make their files with (HEVC, AV1).
@@ -12,6 +12,10 @@ packages=(
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(libimage-exiftool-perl rename libjpeg-turbo-progs libheif-examples)
+fi
+if [ "${1:-}" = "--desktop" ]; then
+  # The desktop checks: validators, the package tools, a window driven under Xvfb.
+  packages+=(desktop-file-utils appstream dpkg-dev file xdotool x11-utils)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

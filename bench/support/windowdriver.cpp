@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -46,6 +47,9 @@ void WindowDriver::PrepareProcess()
     ServeLargeBlocksByMapping();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window starts from its start state, never from the user's settings.
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 }
 
 WindowDriver::WindowDriver() : form_(std::make_unique<TForm1>())

@@ -41,8 +41,7 @@ QString HomePageAddress()
     const QString configured = QStringLiteral(ZANVERO_HOMEPAGE);
     if (!configured.isEmpty())
         return configured;
-    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QLatin1Char('/') + HelpFileName)
-        .toString();
+    return QUrl::fromLocalFile(ManualPath(QCoreApplication::applicationFilePath())).toString();
 }
 
 int CentredLeft(int frameWidth, int itemWidth)
@@ -139,7 +138,7 @@ void TAboutForm::showEvent(QShowEvent* event)
 void TAboutForm::FormShow()
 {
     Label3->setText(ProductTitle);
-    Label15->setText(tr("Version 2.2"));
+    Label15->setText(tr("Version %1").arg(QStringLiteral(ZANVERO_VERSION)));
     Label12->setText(tr("\u00A9 2026 The Zanvero developers"));
     Label14->setText(HomePageAddress());
     for (QLabel* label : {Label3, Label12, Label13, Label14, Label15}) {

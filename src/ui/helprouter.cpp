@@ -1,6 +1,7 @@
 #include "ui/helprouter.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -24,4 +25,18 @@ QString HelpPathFor(const QString& executablePath, QChar delimiter)
     if (folder.isEmpty())
         return HelpFileName;
     return IncludeBackslash(folder, delimiter) + HelpFileName;
+}
+
+#ifndef ZANVERO_MANUAL_FROM_BIN
+#define ZANVERO_MANUAL_FROM_BIN "../share/zanvero"
+#endif
+
+QString ManualPath(const QString& executablePath)
+{
+    const QString beside = HelpPathFor(executablePath);
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QString folder = QFileInfo(executablePath).absolutePath();
+    const QString installed = QDir::cleanPath(folder + QStringLiteral("/" ZANVERO_MANUAL_FROM_BIN "/") + HelpFileName);
+    return QFileInfo(installed).isFile() ? installed : beside;
 }

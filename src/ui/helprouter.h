@@ -21,3 +21,9 @@ inline const QString HelpContentsAnchor = QStringLiteral("contents");
 // DirOfPath + IncludeBackslash of the executable's path, then the manual's name.
 // An executable name without an extension (the rule here) still gives its folder.
 QString HelpPathFor(const QString& executablePath, QChar delimiter = PathDelimiter());
+
+// Where the manual of the program at `executablePath` lies: beside the
+// executable (a build folder), else in the program's data folder of an
+// installed layout (share/zanvero beside bin/ under the same prefix). When
+// neither holds it, the path beside the executable, which then opens nothing.
+QString ManualPath(const QString& executablePath);

@@ -34,6 +34,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // false then, so that selection lists nothing.
     ui_.OrtusShellTreeView1->Fill();
     FormCreate();
+    RestoreSettings();
+    InstallDropHandler();
 }
 
 TForm1::~TForm1()
@@ -55,10 +57,7 @@ void TForm1::FormCreate()
     const QString output = DefaultOutputFolder();
     // Start-up goes on when the folder cannot be made, so that the window
     // stays usable with another output folder.
-    Guard([&] {
-        if (!QFileInfo(output).isDir() && !QDir().mkdir(output))
-            throw PlatformError(QStringLiteral("Cannot create ") + output);
-    });
+    Guard([&] { MakeOutputFolder(output); });
     ui_.Edit3->setText(output);
     setWindowTitle(ProductTitle);
     CurrentFolder.clear();
@@ -66,11 +65,18 @@ void TForm1::FormCreate()
     UpdateExamples();
 }
 
+void TForm1::MakeOutputFolder(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+        throw PlatformError(QStringLiteral("Cannot create ") + folder);
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (FormClose())
+    if (FormClose()) {
+        SaveSettings();
         event->accept();
-    else
+    } else
         event->ignore();
 }
 

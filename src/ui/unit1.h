@@ -15,8 +15,10 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TListView;
+struct RememberedValue;
 
 // The main window. Its handlers read the controls, call the logic of
 // naming/, catalogue/ and engine/, and show the result; an error that a
@@ -32,6 +34,18 @@ public:
     void UpdateExamples();
     void LoadFolder(const QString& folder);
     void UpdateCounts();
+
+    // Selects an existing folder in the tree and lists it; false when there
+    // is no such folder.
+    bool ShowFolder(const QString& folder);
+    // Queues files as ">" queues listed rows: a path queued already is
+    // refused with the same log line. Paths that are no readable file are
+    // logged and passed over.
+    void QueueFiles(const QStringList& paths);
+    // The paths named on the command line: the first folder (else the first
+    // file's folder) is shown and the files are queued; each path that does
+    // not exist or cannot be read gets one log line.
+    void OpenPaths(const QStringList& paths);
 
 public Q_SLOTS:
     void OrtusShellTreeView1Change();
@@ -72,6 +86,15 @@ protected:
 
 private:
     void FormCreate();
+    void MakeOutputFolder(const QString& folder);
+    // Remembered values (unit1settings.cpp): read after FormCreate, written
+    // when the window closes.
+    std::vector<RememberedValue> RememberedTable();
+    RememberedValue TreeFolderValue();
+    void RestoreSettings();
+    void SaveSettings();
+    // Files and folders dropped on the window (dropping.h).
+    void InstallDropHandler();
     bool FormClose();
     void WireControls();
     void WireViews();

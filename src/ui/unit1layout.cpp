@@ -2,6 +2,7 @@
 // folder tree and both file lists. The right column is in unit1tabs.cpp.
 #include "ui/unit1ui.h"
 
+#include "ui/appicon.h"
 #include "ui/listview.h"
 #include "ui/shelltreeview.h"
 
@@ -12,7 +13,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -22,22 +22,6 @@
 #include <QToolButton>
 
 namespace {
-QIcon WindowIcon()
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 40, 40), 2));
-    painter.setBrush(QColor(70, 130, 180));
-    painter.drawRoundedRect(QRectF(3, 7, 26, 20), 3, 3);
-    painter.setBrush(QColor(250, 210, 60));
-    painter.drawEllipse(QPointF(11, 14), 3.5, 3.5);
-    painter.setBrush(QColor(60, 150, 70));
-    painter.drawPolygon(QPolygonF({QPointF(5, 25), QPointF(14, 16), QPointF(20, 22), QPointF(27, 25)}));
-    return QIcon(pixmap);
-}
-
 QFrame* Panel(const char* name, QFrame::Shadow bevel, QBoxLayout::Direction direction)
 {
     auto* panel = Named(new QFrame, name);
@@ -169,7 +153,7 @@ void BuildForm1(QMainWindow* form, Form1Ui& ui)
 {
     form->setObjectName(QStringLiteral("Form1"));
     form->setWindowTitle(QStringLiteral("Zanvero"));
-    form->setWindowIcon(WindowIcon());
+    form->setWindowIcon(AppIcon());
     BuildMenu(form, ui);
 
     auto* inner = Splitter("Splitter3", Qt::Horizontal);

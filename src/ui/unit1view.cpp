@@ -68,7 +68,7 @@ void TForm1::About1Click()
 void TForm1::Content1Click()
 {
     Guard([this] {
-        HelpRouter1.Helpfile = HelpPathFor(QCoreApplication::applicationFilePath());
+        HelpRouter1.Helpfile = ManualPath(QCoreApplication::applicationFilePath());
         HelpRouter1.HelpContents();
     });
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
+#include <QSettings>
 
 void Form1Test::SetUp()
 {
@@ -13,6 +14,8 @@ void Form1Test::SetUp()
     QApplication::setQuitOnLastWindowClosed(false);
     oldHome_ = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(home_.path()));
+    // QSettings reads its folder once per process; each test gets its own.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ConfigFolder());
     DialogHooks& hooks = Dialogs();
     hooks.Question = [this](QWidget*, const QString& caption, const QString& text) {
         Questions.append(caption + QLatin1Char('|') + text);

@@ -23,6 +23,16 @@ inline void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{';
+    for (const QString& text : texts) {
+        PrintTo(text, out);
+        *out << (&text == &texts.last() ? "" : ", ");
+    }
+    *out << '}';
+}
+
 // A main window on a temporary home folder, with every modal box answered
 // and recorded instead of shown.
 class Form1Test : public ::testing::Test {
@@ -33,7 +43,11 @@ protected:
 public:
     // Makes the window on first use, so that a test can prepare the home folder.
     TForm1& Form();
+    // Takes the window apart without closing it; the next Form() makes a new one.
+    void ResetForm() { form_.reset(); }
     QString Home() const { return home_.path(); }
+    // The folder that holds this test's zanvero/zanvero.ini.
+    QString ConfigFolder() const { return home_.path() + QStringLiteral("/.config"); }
 
     template <typename T>
     T* Find(const char* name)

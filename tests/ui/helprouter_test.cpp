@@ -3,10 +3,13 @@
 #include "support/fixtures.h"
 #include "urlcatcher.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 struct HelpPathCase {
@@ -65,3 +68,45 @@ TEST(AHelpRouter, DoesNothingWithoutTheManual)
     }
     EXPECT_TRUE(catcher.Urls.isEmpty());
 }
+
+namespace {
+// Which manuals a layout holds, and where the manual is then looked for.
+struct ManualLayoutCase {
+    const char* Name;
+    bool Beside;     // bin/zanvero.html
+    bool Installed;  // share/zanvero/zanvero.html
+    const char* Found;
+};
+
+const ManualLayoutCase ManualLayoutCases[] = {
+    {"BuildFolder", true, false, "bin/zanvero.html"},
+    {"InstalledLayout", false, true, "share/zanvero/zanvero.html"},
+    {"BesideWinsOverInstalled", true, true, "bin/zanvero.html"},
+    {"NoneGivesThePathBesideTheProgram", false, false, "bin/zanvero.html"},
+};
+
+void PrintTo(const ManualLayoutCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class ManualLayout : public testing::TestWithParam<ManualLayoutCase> {};
+
+TEST_P(ManualLayout, FindsTheManualFromTheExecutable)
+{
+    const ManualLayoutCase& c = GetParam();
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    QDir(prefix.path()).mkpath(QStringLiteral("bin"));
+    QDir(prefix.path()).mkpath(QStringLiteral("share/zanvero"));
+    WriteFile(prefix.filePath(QStringLiteral("bin/zanvero")), "program");
+    if (c.Beside)
+        WriteFile(prefix.filePath(QStringLiteral("bin/zanvero.html")), "<html></html>");
+    if (c.Installed)
+        WriteFile(prefix.filePath(QStringLiteral("share/zanvero/zanvero.html")), "<html></html>");
+    EXPECT_EQ(ManualPath(prefix.filePath(QStringLiteral("bin/zanvero"))), prefix.filePath(QString::fromUtf8(c.Found)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ManualLayout, testing::ValuesIn(ManualLayoutCases),
+                         [](const testing::TestParamInfo<ManualLayoutCase>& info) { return info.param.Name; });
+} // namespace
