@@ -1,9 +1,11 @@
 #include "engine/preview.h"
 
 #include "catalogue/renamelist.h"
+#include "engine/shotplan.h"
 #include "naming/capturetime.h"
 #include "naming/datestamp.h"
 #include "naming/pathtext.h"
+#include "naming/shotname.h"
 #include "naming/trim.h"
 
 QString NormaliseOutputDir(const QString& text)
@@ -27,11 +29,53 @@ QString DateStampOfEntry(const FileRow& entry)
     return known.isEmpty() ? CaptureDateOf(path) : known;
 }
 
+namespace {
+// The stamp of a shot: that of its first file with an EXIF capture date (a
+// sidecar has none), otherwise that of its first file.
+QString ShotStamp(const RenameListModel& list, const std::vector<int>& members)
+{
+    for (int i : members) {
+        const FileRow& entry = list.Row(i);
+        const QString path = entry.Directory + entry.Name;
+        const QString known = StillValidStamp(entry.Taken, path);
+        if (!known.isEmpty())
+            return known;
+        const CaptureTime read = ReadCaptureTime(path);
+        if (read.Source == TakenSource::Exif) {
+            const QString stamp = StillValidStamp(read, path);
+            return stamp.isEmpty() ? CaptureDateOf(path) : stamp;
+        }
+    }
+    return DateStampOfEntry(list.Row(members.front()));
+}
+
+void BuildShotPreview(const RenameListModel& list, const NamingOptions& options, QStringList& output)
+{
+    const ShotPlan plan = PlanShots(list.Rows());
+    std::vector<QString> stamps(plan.Members.size());
+    std::vector<bool> stamped(plan.Members.size(), false);
+    for (int i = 0; i < list.Count(); ++i) {
+        const FileRow& entry = list.Row(i);
+        const size_t shot = static_cast<size_t>(plan.ShotOf[static_cast<size_t>(i)]);
+        if (options.AddDate && !stamped[shot]) {
+            stamps[shot] = ShotStamp(list, plan.Members[shot]);
+            stamped[shot] = true;
+        }
+        const QString& base = options.Mode == RenameMode::CopyToOutput ? options.OutputDir : entry.Directory;
+        output.append(base + NewShotFileName(options, stamps[shot], static_cast<std::int32_t>(shot) + 1, entry.Name));
+    }
+}
+} // namespace
+
 void BuildPreview(const RenameListModel& list, const NamingOptions& options, QStringList& output)
 {
     output.clear();
     const int n = list.Count();
     output.reserve(n);
+    if (options.KeepCompanions) {
+        BuildShotPreview(list, options, output);
+        return;
+    }
     for (int k = 1; k <= n; ++k) {
         const FileRow& entry = list.Row(k - 1);
         const QString stamp = options.AddDate ? DateStampOfEntry(entry) : QString();

@@ -25,5 +25,6 @@ QString DateStampOfEntry(const FileRow& entry);
 // Replaces `output` with one TargetPath per rename-list entry, in list order.
 // options.OutputDir must be normalised already. When AddDate is on and a
 // file's date cannot be read, throws PlatformError with the lines before that
-// entry left in `output`.
+// entry left in `output`. With KeepCompanions, the files of one shot share
+// the shot's number and stamp (PlanShots, NewShotFileName).
 void BuildPreview(const RenameListModel& list, const NamingOptions& options, QStringList& output);

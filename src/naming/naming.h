@@ -20,6 +20,9 @@ struct NamingOptions {
     RenameMode Mode = RenameMode::RenameInPlace;
     QString OutputDir;
     bool ClearLogFirst = false;
+    // Files of one shot (see ShotBaseOf) take one number and keep their own
+    // extension chains.
+    bool KeepCompanions = false;
 };
 
 // The separator of the two check boxes: "-" wins when both are checked.

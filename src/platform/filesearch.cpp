@@ -1,6 +1,9 @@
 #include "platform/filesearch.h"
 
 #include <QFile>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 bool SameLetter(QChar a, QChar b)
@@ -50,18 +53,52 @@ bool IsUnusable(QStringView filter)
 {
     return filter.isEmpty() || filter.contains(u'/') || filter.contains(QChar(0));
 }
+
+// Blanks as the program trims them everywhere: every character of code 32 or below.
+QString Trimmed(const QString& text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && text.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+// A filter of several patterns, "*.jpg;*.cr2", gives each of them with the
+// blanks around it trimmed; a filter without ";" is one pattern, as typed.
+QStringList PatternsOf(const QString& filter)
+{
+    if (!filter.contains(u';'))
+        return {filter};
+    QStringList patterns;
+    for (const QString& part : filter.split(u';'))
+        patterns.append(Trimmed(part));
+    return patterns;
+}
+
+bool MatchesPattern(QStringView name, QStringView pattern)
+{
+    return !IsUnusable(pattern) && (IsEveryName(pattern) || WildcardMatch(name, pattern));
+}
 } // namespace
 
 bool MatchesFilter(QStringView name, QStringView filter)
 {
-    if (IsUnusable(filter))
-        return false;
-    return IsEveryName(filter) || WildcardMatch(name, filter);
+    const QStringList patterns = PatternsOf(filter.toString());
+    return std::any_of(patterns.cbegin(), patterns.cend(),
+                       [name](const QString& pattern) { return MatchesPattern(name, pattern); });
 }
 
 FolderSearch::FolderSearch(const QString& folder, const QString& filter, std::uint32_t skipAttributes)
-    : filter_(filter), matchAll_(IsEveryName(filter)), matchNone_(IsUnusable(filter)), skip_(skipAttributes)
+    : skip_(skipAttributes)
 {
+    for (const QString& pattern : PatternsOf(filter)) {
+        if (!IsUnusable(pattern))
+            patterns_.append(pattern);
+    }
+    matchAll_ = std::any_of(patterns_.cbegin(), patterns_.cend(), [](const QString& p) { return IsEveryName(p); });
+    matchNone_ = patterns_.isEmpty();
     if (!matchNone_ && !folder.isEmpty())
         dir_ = opendir(QFile::encodeName(folder).constData());
 }
@@ -81,6 +118,12 @@ qsizetype FolderSearch::CountEntries()
         ++count;
     rewinddir(dir_);
     return count;
+}
+
+bool FolderSearch::MatchesAny(QStringView name) const
+{
+    return std::any_of(patterns_.cbegin(), patterns_.cend(),
+                       [name](const QString& pattern) { return WildcardMatch(name, pattern); });
 }
 
 bool FolderSearch::PassedOverByType(unsigned char type) const
@@ -108,7 +151,7 @@ bool FolderSearch::Next(FolderEntry& entry)
         if (PassedOverByType(found->d_type))
             continue;
         entry.Name = QFile::decodeName(found->d_name);
-        if (!matchAll_ && !WildcardMatch(entry.Name, filter_))
+        if (!matchAll_ && !MatchesAny(entry.Name))
             continue;
         // An entry gone since the folder listed it is no longer there to show.
         if (!StatusAt(dirfd(dir_), found->d_name, entry.Name, entry.Status))

@@ -3,6 +3,7 @@
 #include "platform/filestatus.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <dirent.h>
@@ -10,7 +11,8 @@
 // Whether a file name matches a wildcard filter, letter case ignored: "*"
 // stands for any run of characters, "?" for exactly one, and "*.*" for every
 // name, also one without a dot. An empty filter or one holding a path
-// separator matches nothing.
+// separator matches nothing. Several patterns separated by ";" match a name
+// that any of them matches; blanks around each are trimmed.
 bool MatchesFilter(QStringView name, QStringView filter);
 
 // One entry that a folder search found.
@@ -41,9 +43,10 @@ public:
 
 private:
     bool PassedOverByType(unsigned char type) const;
+    bool MatchesAny(QStringView name) const;
 
     DIR* dir_ = nullptr;
-    QString filter_;
+    QStringList patterns_; // the usable ones
     bool matchAll_ = false;
     bool matchNone_ = false;
     std::uint32_t skip_ = 0;

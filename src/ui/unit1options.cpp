@@ -2,6 +2,7 @@
 // separator boxes, the mode buttons and the output folder.
 #include "ui/unit1.h"
 
+#include "naming/trim.h"
 #include "ui/dialoghooks.h"
 #include "ui/globals.h"
 #include "ui/spinedit.h"
@@ -27,6 +28,7 @@ NamingOptions TForm1::ReadOptions() const
     options.Mode = ui_.RadioButton3->isChecked() ? RenameMode::CopyToOutput : RenameMode::RenameInPlace;
     options.OutputDir = ui_.Edit3->text();
     options.ClearLogFirst = ui_.CheckBox3->isChecked();
+    options.KeepCompanions = ui_.CheckBox5->isChecked();
     return options;
 }
 
@@ -84,7 +86,10 @@ void TForm1::Edit3Change()
 void TForm1::Button2Click()
 {
     Guard([this] {
-        const QString chosen = Dialogs().ChooseFolder(this, QStringLiteral("Select Directory"), QDir::rootPath());
+        // The chooser opens at the output folder while that folder exists.
+        const QString output = TrimBlanks(ui_.Edit3->text());
+        const QString start = !output.isEmpty() && QFileInfo(output).isDir() ? output : QDir::rootPath();
+        const QString chosen = Dialogs().ChooseFolder(this, QStringLiteral("Select Directory"), start);
         if (chosen.isEmpty())
             return;
         ui_.Edit3->setText(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));

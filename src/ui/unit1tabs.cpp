@@ -108,14 +108,16 @@ QWidget* OptionsSheet(Form1Ui& ui)
     auto* grid = new QGridLayout(sheet);
     grid->setContentsMargins(8, 8, 8, 8);
     AddNamingControls(ui, grid);
+    ui.CheckBox5 = Named(new QCheckBox(QStringLiteral("Keep RAW+JPEG pairs and sidecars together")), "CheckBox5");
+    grid->addWidget(ui.CheckBox5, 6, 0, 1, 3);
     ui.RadioButton2 = Named(new QRadioButton(QStringLiteral("Rename original files")), "RadioButton2");
     ui.RadioButton3 = Named(new QRadioButton(QStringLiteral("Rename && copy files to new directory")), "RadioButton3");
     ui.RadioButton2->setChecked(true);
-    grid->addWidget(ExampleGroup(ui), 6, 0, 1, 3);
-    grid->addWidget(ui.RadioButton2, 7, 0, 1, 3);
-    grid->addWidget(ui.RadioButton3, 8, 0, 1, 3);
-    grid->addWidget(ui.GroupBox2 = OutputFolderGroup(ui), 9, 0, 1, 3);
-    grid->setRowStretch(10, 1);
+    grid->addWidget(ExampleGroup(ui), 7, 0, 1, 3);
+    grid->addWidget(ui.RadioButton2, 8, 0, 1, 3);
+    grid->addWidget(ui.RadioButton3, 9, 0, 1, 3);
+    grid->addWidget(ui.GroupBox2 = OutputFolderGroup(ui), 10, 0, 1, 3);
+    grid->setRowStretch(11, 1);
     grid->setColumnStretch(3, 1);
     return sheet;
 }
@@ -123,7 +125,7 @@ QWidget* OptionsSheet(Form1Ui& ui)
 void SetOptionsTabOrder(Form1Ui& ui)
 {
     const QList<QWidget*> order = {ui.Edit2,     ui.CheckBox1, ui.CheckBox2,    ui.SpinEdit1,
-                                   ui.SpinEdit2, ui.SpinEdit3, ui.Edit3,        ui.Button2,
+                                   ui.SpinEdit2, ui.SpinEdit3, ui.CheckBox5, ui.Edit3,        ui.Button2,
                                    ui.Button1,   ui.RadioButton2, ui.RadioButton3, ui.CheckBox4};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

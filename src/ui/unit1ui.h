@@ -46,6 +46,7 @@ struct Form1Ui {
     QCheckBox* CheckBox1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
     QCheckBox* CheckBox4 = nullptr;
+    QCheckBox* CheckBox5 = nullptr; // keep the files of a shot together
     TSpinEdit* SpinEdit1 = nullptr;
     TSpinEdit* SpinEdit2 = nullptr;
     TSpinEdit* SpinEdit3 = nullptr;

@@ -18,7 +18,9 @@ TEST(MatchesFilter, WildcardsIgnoreLetterCase)
         {"a.jpg", "*.*", true},         {"noext", "*.*", true},          {".profile", "*.*", true},
         {"IMG.JPG", "*.jpg", true},     {"img.jpeg", "*.jpg", false},    {"a.jpg.bak", "*.jpg", false},
         {"a.jpg", "?.jpg", true},       {"ab.jpg", "?.jpg", false},      {".jpg", "?.jpg", false},
-        {"x.jpg", "*.jpg;*.png", false}, {"x.jpg;y.png", "*.jpg;*.png", true},
+        {"x.jpg", "*.jpg;*.png", true},  {"x.PNG", "*.jpg;*.png", true},  {"x.gif", "*.jpg;*.png", false},
+        {"x.jpg", " *.gif ; *.JPG ", true}, {"x.jpg", "*.jpg;", true},   {"x.jpg", ";", false},
+        {"x.png", "*.jpg;sub/*.png", false}, {"x.jpg", "sub/*.png;*.jpg", true}, {" x.jpg", " x.jpg", true},
         {"a.jpg", "", false},           {"a.jpg", "sub/*.jpg", false},   {"a.jpg", "/", false},
         {"Äpfel.txt", "äPFEL.*", true},  {"IMG_0001.JPG", "img_*1.jpg", true}, {"abc", "a*b*c*", true},
         {"abd", "a*b*c", false},        {"noext", "*.", false},          {"x", "*", true},
@@ -52,6 +54,17 @@ TEST(FolderSearch, YieldsMatchingEntriesInTheFoldersOwnOrder)
     ASSERT_TRUE(search.IsOpen());
     EXPECT_EQ(search.CountEntries(), 50 + 3) << "every entry, \".\" and \"..\" too";
     EXPECT_EQ(Names(search), expected) << "counting first leaves the search at the start";
+}
+
+TEST(FolderSearch, ListsANameThatSeveralPatternsMatchOnce)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"a.jpg", "b.CR2", "c.txt", "d.cr2.jpg"})
+        WriteFile(dir.filePath(QString::fromLatin1(name)), "x");
+    FolderSearch search(dir.path(), QStringLiteral("*.jpg; *.cr2;*.CR2;d*"), 0);
+    QStringList names = Names(search);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"a.jpg", "b.CR2", "d.cr2.jpg"}));
 }
 
 TEST(FolderSearch, PassesOverEntriesWithTheGivenAttributes)

@@ -25,8 +25,9 @@ void Form1Test::SetUp()
     hooks.Critical = [this](QWidget*, const QString& caption, const QString& text) {
         Errors.append(caption + QLatin1Char('|') + text);
     };
-    hooks.ChooseFolder = [this](QWidget*, const QString& title, const QString&) {
+    hooks.ChooseFolder = [this](QWidget*, const QString& title, const QString& start) {
         ChooserTitles.append(title);
+        ChooserStarts.append(start);
         return ChosenFolder;
     };
     hooks.OpenUrl = [this](const QUrl& url) {

@@ -73,6 +73,7 @@ public:
     QStringList Messages;
     QStringList Errors;  // caption + "|" + text
     QStringList ChooserTitles;
+    QStringList ChooserStarts;
     QList<QUrl> Opened;
 
 private:

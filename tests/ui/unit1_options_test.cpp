@@ -126,6 +126,27 @@ TEST_F(Options, TheFolderChooserPutsTheChosenFolderWithOneSeparator)
     EXPECT_EQ(ChooserTitles, QStringList(3, QStringLiteral("Select Directory")));
 }
 
+TEST_F(Options, TheFolderChooserOpensAtTheOutputFolderWhileItExists)
+{
+    Form();
+    auto* edit = Find<QLineEdit>("Edit3");
+    const QString existing = Home() + QStringLiteral("/olstrade/");
+    const struct {
+        QString Output, Start;
+    } cases[] = {
+        {existing, existing},
+        {QStringLiteral("  ") + existing + QStringLiteral(" "), existing},
+        {Home() + QStringLiteral("/missing/"), QDir::rootPath()},
+        {QString(), QDir::rootPath()},
+    };
+    ChosenFolder.clear();
+    for (const auto& c : cases) {
+        edit->setText(c.Output);
+        Click("Button2");
+        EXPECT_EQ(ChooserStarts.last(), c.Start) << c.Output.toStdString();
+    }
+}
+
 TEST_F(Options, TheOutputFolderIsOpenedOnlyWhenItExists)
 {
     Form();

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -91,6 +92,16 @@ TEST_F(RunThrough, QueuesRefusesDuplicatesRemovesAndClears)
     EXPECT_FALSE(Enabled("previewButton"));
     EXPECT_FALSE(Enabled("renameButton"));
     EXPECT_TRUE(OutputLines().isEmpty());
+}
+
+TEST_F(RunThrough, EnterInTheFilterListsTheFolderAgainWithEveryPattern)
+{
+    SelectFolder(Folder);
+    auto* filter = Find<QLineEdit>("filterEdit");
+    filter->setText(QStringLiteral("*.txt; b.*"));
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(Column("folderListView", NameColumn), (QStringList{"b.jpg", "c.txt"}));
+    EXPECT_EQ(Panel0("StatusBar2"), QStringLiteral("Total files:2"));
 }
 
 TEST_F(RunThrough, PreviewListsTheTargetsAndShowsTheirPage)
