@@ -62,6 +62,7 @@ RememberedValues TForm1::RememberedTable()
         SpinValue(QStringLiteral("Naming/Increment"), ui.SpinEdit2),
         SpinValue(QStringLiteral("Naming/MinDigits"), ui.SpinEdit3),
         CheckBoxValue(QStringLiteral("Naming/ClearLogFirst"), ui.CheckBox3),
+        CheckBoxValue(QStringLiteral("Naming/KeepCompanions"), ui.CheckBox5),
         ModeValue(ui.RadioButton2, ui.RadioButton3),
         TextValue(QStringLiteral("Run/OutputFolder"), ui.Edit3, false),
         TextValue(QStringLiteral("Folders/Filter"), ui.filterEdit),

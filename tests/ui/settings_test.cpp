@@ -66,6 +66,8 @@ const std::vector<RememberedCase>& RememberedCases()
          [](Form1Test& t) { return Number(t.Find<TSpinEdit>("SpinEdit3")->Value()); }},
         {"ClearLogFirst", [](Form1Test& t) { t.Find<QCheckBox>("CheckBox3")->setChecked(true); },
          [](Form1Test& t) { return Number(t.Find<QCheckBox>("CheckBox3")->isChecked()); }},
+        {"KeepCompanions", [](Form1Test& t) { t.Find<QCheckBox>("CheckBox5")->setChecked(true); },
+         [](Form1Test& t) { return Number(t.Find<QCheckBox>("CheckBox5")->isChecked()); }},
         {"Mode", [](Form1Test& t) { t.Find<QRadioButton>("RadioButton3")->click(); },
          [](Form1Test& t) {
              return Number(t.Find<QRadioButton>("RadioButton3")->isChecked())
