@@ -38,6 +38,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    work_.Cancel(); // the members' end waits for it
     // The controls outlive the models and the log below; they must not call
     // back into a window that is being taken apart.
     for (QObject* child : findChildren<QObject*>())
@@ -68,10 +69,19 @@ void TForm1::FormCreate()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (FormClose())
-        event->accept();
-    else
+    if (closeConfirmed_ || !FormClose()) {
+        event->setAccepted(closeConfirmed_);
+        return;
+    }
+    // Work under way stops after its current file and closes the window
+    // once its closing steps are done.
+    if (work_.Busy()) {
+        closeAfterWork_ = true;
+        cancelButtonClick();
         event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 bool TForm1::FormClose()

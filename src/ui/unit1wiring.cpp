@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
@@ -80,6 +81,13 @@ void TForm1::WireControls()
     connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_.previewButton, &QPushButton::clicked, this, &TForm1::previewButtonClick);
     connect(ui_.renameButton, &QPushButton::clicked, this, &TForm1::renameButtonClick);
+    connect(ui_.cancelButton, &QPushButton::clicked, this, &TForm1::cancelButtonClick);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, ui_.cancelButton, [this] {
+        if (ui_.cancelButton->isVisible() && ui_.cancelButton->isEnabled())
+            ui_.cancelButton->click();
+    });
+    connect(&work_, &WorkThread::Reported, this, &TForm1::ShowWorkReport);
     connect(ui_.ToolButton9, &QToolButton::clicked, this, &TForm1::ToolButton9Click);
     connect(ui_.ToolButton10, &QToolButton::clicked, this, &TForm1::ToolButton10Click);
     connect(ui_.ToolButton11, &QToolButton::clicked, this, &TForm1::ToolButton11Click);
