@@ -36,8 +36,10 @@ void ApplyMarks(RenameListModel& list, const std::vector<bool>& marks)
 
 void ApplyRenamed(RunContext& context, const std::vector<RenamedEntry>& renamed)
 {
+    context.RenameList.BeginChanges();
     for (const RenamedEntry& entry : renamed)
         context.RenameList.SetNameAndDate(entry.Index, entry.Name, entry.Date);
+    context.RenameList.EndChanges();
     for (const RenamedEntry& entry : renamed)
         context.RenameList.SetSourcePath(entry.Index, context.Output[entry.Index]);
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class QShortcut;
 class TListView;
 
 // The main window. Its handlers read the controls, call the logic of
@@ -132,6 +133,7 @@ private:
     EntryHooks runHooks_;
     // The controls that could change what the work sees, with their state before it.
     QList<std::pair<QWidget*, bool>> lockedControls_;
+    QShortcut* cancelShortcut_ = nullptr; // Escape, only while work runs
     bool closeAfterWork_ = false; // the user said Yes to closing while work ran
     bool closeConfirmed_ = false;
     int pendingProgress_ = -1; // a position not drawn yet

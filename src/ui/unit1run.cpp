@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include <memory>
+#include <tuple>
 
 void TForm1::ShowOutput()
 {
@@ -30,12 +31,15 @@ void TForm1::previewButtonClick()
         ui_.Edit3->setText(options.OutputDir);
         auto outcome = std::make_shared<PreviewOutcome>();
         // A preview is not a run: the bar goes back to where the last run left it.
-        const std::pair<int, int> bar {ui_.ProgressBar1->maximum(), ui_.ProgressBar1->value()};
+        QProgressBar* bar = ui_.ProgressBar1;
+        const std::tuple<int, int, bool> before {bar->maximum(), bar->value(), bar->isTextVisible()};
         StartWork([rows = readyList_.Rows(), options, outcome](
                       WorkReporter& reporter) { *outcome = ExecutePreview(rows, options, reporter); },
-                  [this, outcome, bar] {
-                      ui_.ProgressBar1->setRange(0, bar.first);
-                      ui_.ProgressBar1->setValue(bar.second);
+                  [this, outcome, bar, before] {
+                      ShowPendingProgress();
+                      bar->setRange(0, std::get<0>(before));
+                      bar->setValue(std::get<1>(before));
+                      bar->setTextVisible(std::get<2>(before));
                       Guard([&] { FinishPreview(std::move(*outcome)); });
                   });
     });

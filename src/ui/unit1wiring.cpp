@@ -82,8 +82,10 @@ void TForm1::WireControls()
     connect(ui_.previewButton, &QPushButton::clicked, this, &TForm1::previewButtonClick);
     connect(ui_.renameButton, &QPushButton::clicked, this, &TForm1::renameButtonClick);
     connect(ui_.cancelButton, &QPushButton::clicked, this, &TForm1::cancelButtonClick);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, ui_.cancelButton, [this] {
+    // Escape is taken from the window's controls only while there is work to cancel.
+    cancelShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelShortcut_->setEnabled(false);
+    connect(cancelShortcut_, &QShortcut::activated, ui_.cancelButton, [this] {
         if (ui_.cancelButton->isVisible() && ui_.cancelButton->isEnabled())
             ui_.cancelButton->click();
     });

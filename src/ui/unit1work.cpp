@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QToolButton>
 
 void TForm1::StartWork(std::function<void(WorkReporter&)> work, std::function<void()> finished)
@@ -49,6 +50,7 @@ void TForm1::SetWorking(bool working)
     }
     ui_.cancelButton->setEnabled(true);
     ui_.cancelButton->setVisible(working);
+    cancelShortcut_->setEnabled(working);
 }
 
 void TForm1::ShowWorkReport()
