@@ -2,10 +2,12 @@
 // lines as they come, cancelling it, and giving the window back at its end.
 #include "ui/unit1.h"
 
+#include "ui/listview.h"
 #include "ui/shelltreeview.h"
 #include "ui/spinedit.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -43,11 +45,16 @@ void TForm1::SetWorking(bool working)
             control->setEnabled(false);
         }
         ui_.ProgressBar1->setTextVisible(true);
+        // A sort would reorder the rows the work refers to by index; a sort
+        // by "Taken" still waiting for its times is given up.
+        takenSortWaiting_.reset();
     } else {
         for (const auto& [control, enabled] : std::as_const(lockedControls_))
             control->setEnabled(enabled);
         lockedControls_.clear();
     }
+    for (TListView* view : {ui_.folderListView, ui_.readyListView})
+        view->horizontalHeader()->setSectionsClickable(!working);
     ui_.cancelButton->setEnabled(true);
     ui_.cancelButton->setVisible(working);
     cancelShortcut_->setEnabled(working);

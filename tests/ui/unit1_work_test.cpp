@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -124,11 +126,14 @@ TEST_F(Work, WhileARunWorksOnlyLookingIsPossibleAndEverythingComesBackAfter)
     for (const char* name : {"PageControl1", "folderListView", "readyListView", "logMemo", "ToolButton12"})
         EXPECT_TRUE(Find<QWidget>(name)->isEnabled()) << name;
     EXPECT_TRUE(Find<QProgressBar>("ProgressBar1")->isTextVisible());
+    for (const char* name : {"folderListView", "readyListView"})
+        EXPECT_FALSE(Find<QTableView>(name)->horizontalHeader()->sectionsClickable()) << name << ": no sort";
 
     Release();
     EXPECT_TRUE(cancel->isHidden());
     for (const char* name : LockedControls)
         EXPECT_TRUE(Find<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(Find<QTableView>("readyListView")->horizontalHeader()->sectionsClickable());
     auto* bar = Find<QProgressBar>("ProgressBar1");
     EXPECT_EQ(bar->text(), QStringLiteral("4 of 4"));
     EXPECT_EQ(FilesIn(Folder), (QStringList {"trip-1.jpg", "trip-2.jpg", "trip-3.jpg", "trip-4.jpg"}));
