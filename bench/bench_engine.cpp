@@ -29,7 +29,7 @@ public:
     void SetProgressMaximum(int) override {}
     void SetProgressPosition(int) override {}
     QString TreeFolderPath() override { return {}; }
-    void ListFolder(const QString&) override {}
+    void ListFolder(const QString&, std::vector<FileRow>) override {}
 };
 
 QString MakeFolder(const QTemporaryDir& root, const QString& name)

@@ -2,6 +2,7 @@
 // controls, each workload beside an anchor measured in the same run.
 #include "support/datagen.h"
 #include "support/harness.h"
+#include "support/stallmeter.h"
 #include "support/windowdriver.h"
 
 #include <QApplication>
@@ -9,7 +10,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 constexpr int Runs = 5;
@@ -33,6 +36,29 @@ QString MakeFolder(const QTemporaryDir& root, const QString& name)
     return root.path() + QLatin1Char('/') + name;
 }
 
+// The window thread's longest stall over the measured clicks of a workload.
+StallMeter* Meter = nullptr;
+
+// Times `click` as MedianMs does, noting the longest stall of the window's
+// event loop during the clicks; reports it as "name.stall_max" beside the time.
+double MeasuredMs(const QString& name, const std::function<void()>& click, const std::function<void()>& prepare = {})
+{
+    double longest = 0;
+    double endedAt = 0;
+    const double ours = MedianMs(Runs, [&] {
+        Meter->Reset();
+        click();
+        if (Meter->LongestGapMs() > longest) {
+            longest = Meter->LongestGapMs();
+            endedAt = Meter->LongestGapEndMs();
+        }
+    }, prepare);
+    Report(name, ours);
+    Report(name + QStringLiteral(".stall_max"), longest);
+    Report(name + QStringLiteral(".stall_max_ended_at"), endedAt);
+    return ours;
+}
+
 double ShellMs(int runs, const QString& script, const std::function<void()>& prepare = {})
 {
     return MedianCommandMs(runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, prepare);
@@ -41,10 +67,9 @@ double ShellMs(int runs, const QString& script, const std::function<void()>& pre
 double Listing(WindowDriver& window, const QString& folder)
 {
     window.SelectFolder(folder);
-    const double ours = MedianMs(Runs, [&] { window.Click("Button3"); });
+    const double ours = MeasuredMs(QStringLiteral("listing"), [&] { window.Click("Button3"); });
     // The anchor takes its own run count; one run per call keeps it timed like the others.
     const double statx = MedianCommandMs(Runs, Anchor(QStringLiteral("readdir_statx")), {folder, QStringLiteral("1")});
-    Report(QStringLiteral("listing"), ours);
     Report(QStringLiteral("listing.anchor.readdir_statx"), statx);
     Report(QStringLiteral("listing.anchor.find"),
            ShellMs(Runs, QStringLiteral("find '%1' -maxdepth 1 -printf '%f %s %A@\\n' >/dev/null").arg(folder)));
@@ -55,8 +80,8 @@ double Listing(WindowDriver& window, const QString& folder)
 
 void Queueing(WindowDriver& window, double listing)
 {
-    const double add = MedianMs(Runs, [&] { window.Click("ToolButton3"); }, [&] { window.Click("ToolButton8"); });
-    Report(QStringLiteral("queue_all"), add);
+    const double add = MeasuredMs(QStringLiteral("queue_all"), [&] { window.Click("ToolButton3"); },
+                                  [&] { window.Click("ToolButton8"); });
     ReportRatio(QStringLiteral("queue_all"), add, listing);
     const double again = MedianMs(Runs, [&] { window.Click("ToolButton3"); }, [&] { window.Click("ToolButton12"); });
     Report(QStringLiteral("queue_all_again"), again);
@@ -93,14 +118,13 @@ void Preview(WindowDriver& window, const QTemporaryDir& root)
     window.SetChecked("CheckBox1", true);
     // The times read for "Taken" serve the stamps; a file whose time is not
     // known yet is read by the preview itself.
-    const double ours = MedianMs(Runs, [&] { window.Click("previewButton"); });
+    const double ours = MeasuredMs(QStringLiteral("preview_dates"), [&] { window.Click("previewButton"); });
     window.SetChecked("CheckBox1", false);
     const double read64k = MedianCommandMs(Runs, Anchor(QStringLiteral("read64k")), {folder});
     Report(QStringLiteral("taken_fill"), taken);
     ReportRatio(QStringLiteral("taken_fill"), taken, read64k);
     const double exiftool = MedianCommandMs(3, QStringLiteral("exiftool"),
         {QStringLiteral("-fast2"), QStringLiteral("-s3"), QStringLiteral("-DateTimeOriginal"), folder});
-    Report(QStringLiteral("preview_dates"), ours);
     Report(QStringLiteral("preview_dates.anchor.read64k"), read64k);
     Report(QStringLiteral("preview_dates.anchor.exiftool"), exiftool);
     ReportRatio(QStringLiteral("preview_dates"), ours, read64k);
@@ -116,7 +140,7 @@ void RenameRun(WindowDriver& window, const QTemporaryDir& root)
     };
     window.SetText("Edit2", QStringLiteral("trip"));
     window.SetChecked("CheckBox2", true);
-    const double ours = MedianMs(Runs, [&] { window.Click("renameButton"); }, [&] {
+    const double ours = MeasuredMs(QStringLiteral("rename_run"), [&] { window.Click("renameButton"); }, [&] {
         fresh();
         window.Click("ToolButton8");
         window.SelectFolder(folder);
@@ -125,7 +149,6 @@ void RenameRun(WindowDriver& window, const QTemporaryDir& root)
     const double perl = ShellMs(Runs, QStringLiteral("cd '%1' && rename 's/IMG_/trip-/' *").arg(folder), fresh);
     const double loop = MedianCommandMs(Runs, Anchor(QStringLiteral("renameat2_loop")),
                                         {folder, QStringLiteral("IMG_"), QStringLiteral("trip-")}, fresh);
-    Report(QStringLiteral("rename_run"), ours);
     Report(QStringLiteral("rename_run.anchor.perl_rename"), perl);
     Report(QStringLiteral("rename_run.anchor.renameat2_loop"), loop);
     ReportRatio(QStringLiteral("rename_run"), ours, perl);
@@ -143,9 +166,8 @@ void CopyRun(WindowDriver& window, const QTemporaryDir& root)
     window.Click("ToolButton3");
     window.SetChecked("RadioButton3", true);
     window.SetText("Edit3", output);
-    const double ours = MedianMs(Runs, [&] { window.Click("renameButton"); }, [&] { EmptyFolder(output); });
+    const double ours = MeasuredMs(QStringLiteral("copy_run"), [&] { window.Click("renameButton"); }, [&] { EmptyFolder(output); });
     const double cp = ShellMs(Runs, QStringLiteral("cp '%1'/* '%2'/").arg(source, output), [&] { EmptyFolder(output); });
-    Report(QStringLiteral("copy_run"), ours);
     Report(QStringLiteral("copy_run.anchor.cp"), cp);
     ReportRatio(QStringLiteral("copy_run"), ours, cp);
     window.SetChecked("RadioButton2", true);
@@ -176,6 +198,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir root;
     WindowDriver window;
+    StallMeter meter;
+    Meter = &meter;
     if (Wanted("listing") || Wanted("queue") || Wanted("sort") || Wanted("memory")) {
         const QString many = MakeFolder(root, QStringLiteral("many"));
         MakeEmptyFiles(many, 100000, QStringLiteral("IMG_"), QStringLiteral(".jpg"));

@@ -76,6 +76,9 @@ void WindowDriver::Click(const char* objectName)
 {
     Child<QAbstractButton>(form_.get(), objectName)->click();
     QApplication::processEvents();
+    while (form_->Working())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
 }
 
 void WindowDriver::SetChecked(const char* objectName, bool checked)

@@ -225,7 +225,26 @@ void RenameListModel::SetNameAndDate(int i, const QString& name, TDateTime date)
     FileRow& row = rows_[static_cast<size_t>(i)];
     row.Rename(name);
     row.Date = date;
-    Q_EMIT dataChanged(index(i, NameColumn), index(i, DateColumn), { Qt::DisplayRole });
+    if (!batching_) {
+        Q_EMIT dataChanged(index(i, NameColumn), index(i, DateColumn), { Qt::DisplayRole });
+        return;
+    }
+    changedFirst_ = changedFirst_ < 0 ? i : std::min(changedFirst_, i);
+    changedLast_ = std::max(changedLast_, i);
+}
+
+void RenameListModel::BeginChanges()
+{
+    batching_ = true;
+    changedFirst_ = changedLast_ = -1;
+}
+
+void RenameListModel::EndChanges()
+{
+    batching_ = false;
+    if (changedFirst_ >= 0)
+        Q_EMIT dataChanged(index(changedFirst_, NameColumn), index(changedLast_, DateColumn), { Qt::DisplayRole });
+    changedFirst_ = changedLast_ = -1;
 }
 
 void RenameListModel::SetSourcePath(int i, const QString& path)

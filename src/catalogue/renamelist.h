@@ -46,6 +46,10 @@ public:
     // A new name keeps the entry's SourcePath until SetSourcePath.
     void SetNameAndDate(int i, const QString& name, TDateTime date);
     void SetSourcePath(int i, const QString& path);
+    // Changes of names and dates between these two calls are announced to
+    // the views once, as one range of rows: a run renames thousands.
+    void BeginChanges();
+    void EndChanges();
 
     // The capture time of the entry at `path`, where one is queued and its
     // time is still to come; false otherwise.
@@ -87,4 +91,7 @@ private:
     using Holders = QVarLengthArray<int, 1>;
     QHash<size_t, Holders> index_;
     int pendingTaken_ = 0;
+    bool batching_ = false;
+    int changedFirst_ = -1; // rows changed in the batch, -1 when none
+    int changedLast_ = -1;
 };

@@ -7,7 +7,7 @@
 // A text that many rows hold alike, such as a folder or a type name: kept
 // once for the life of the process, while each holder keeps only its number.
 // Texts are never dropped: a session meets some thousands of folders and a
-// few hundred type names. For the program's one thread.
+// few hundred type names. Safe to use from any thread.
 class SharedText {
 public:
     SharedText() = default;

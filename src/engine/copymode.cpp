@@ -1,12 +1,11 @@
 #include "engine/runmodes.h"
 
-#include "catalogue/renamelist.h"
-#include "engine/errorlog.h"
 #include "naming/pathtext.h"
 #include "naming/trim.h"
 #include "platform/fileops.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <set>
 #include <utility>
@@ -14,99 +13,104 @@
 
 namespace {
 struct CopyRun {
-    RunContext& Context;
-    const QString& OutputDir;
+    RunState& Run;
     std::vector<bool> BadName; // refused before any other check
     // Queued sources and the copies made so far: no copy may replace them.
     std::set<std::pair<std::uint64_t, std::uint64_t>> Untouchable;
 
-    QString Source(int i) const { return Context.RenameList.Row(i).SourcePath(); }
-    const QString& Target(int i) const { return Context.Output[i]; }
-    int Count() const { return static_cast<int>(Context.Output.size()); }
+    QString Source(int i) const { return Run.Entry(i).SourcePath(); }
+    const QString& Target(int i) const { return Run.Target(i); }
+    int Count() const { return Run.Count(); }
 
-    void Drop(int i, const QString& what)
-    {
-        Context.Log.AddLog(what + Source(i) + QStringLiteral(" To ") + Target(i));
-        Context.RenameList.SetMark(i, false);
-    }
+    void Drop(int i, const QString& what) { Run.Refuse(i, what + Source(i) + QStringLiteral(" To ") + Target(i)); }
 };
 
 const QString Refused = QStringLiteral("Rename refused:");
 const QString Failed = QStringLiteral("Rename failed:");
 
-void CheckNames(CopyRun& run)
+void CheckNames(CopyRun& copy)
 {
-    run.BadName.assign(static_cast<size_t>(run.Count()), false);
-    for (int i = 0; i < run.Count(); ++i) {
-        if (IsOneFileName(NewNameIn(run.Target(i), run.OutputDir)))
+    copy.BadName.assign(static_cast<size_t>(copy.Count()), false);
+    for (int i = 0; i < copy.Count(); ++i) {
+        if (IsOneFileName(NewNameIn(copy.Target(i), copy.Run.Input.Options.OutputDir)))
             continue;
-        run.BadName[static_cast<size_t>(i)] = true;
-        run.Drop(i, Failed);
+        copy.BadName[static_cast<size_t>(i)] = true;
+        copy.Drop(i, Failed);
     }
 }
 
 // Targets that are files of the folder list.
-void RefuseListedTargets(CopyRun& run)
+void RefuseListedTargets(CopyRun& copy)
 {
     QHash<QString, int> firstIndex;
-    firstIndex.reserve(run.Count());
+    firstIndex.reserve(copy.Count());
     // Filled from the end, so that the lowest index of equal lines stays.
-    for (int i = run.Count() - 1; i >= 0; --i)
-        if (!run.BadName[static_cast<size_t>(i)])
-            firstIndex.insert(run.Target(i).toCaseFolded(), i);
-    for (const FileRow& row : run.Context.FolderList.Rows()) {
+    for (int i = copy.Count() - 1; i >= 0; --i)
+        if (!copy.BadName[static_cast<size_t>(i)])
+            firstIndex.insert(copy.Target(i).toCaseFolded(), i);
+    for (const FileRow& row : copy.Run.Input.Listed) {
         const auto found = firstIndex.constFind((row.Directory + row.Name).toCaseFolded());
         if (found != firstIndex.cend())
-            run.Drop(found.value(), Refused);
+            copy.Drop(found.value(), Refused);
     }
 }
 
 // Targets that are queued sources.
-void RefuseQueuedTargets(CopyRun& run)
+void RefuseQueuedTargets(CopyRun& copy)
 {
-    for (int i = 0; i < run.Count(); ++i)
-        if (!run.BadName[static_cast<size_t>(i)] && run.Context.RenameList.IndexOf(run.Target(i)) >= 0)
-            run.Drop(i, Refused);
+    QSet<QString> sources;
+    sources.reserve(copy.Count());
+    for (int i = 0; i < copy.Count(); ++i)
+        sources.insert(copy.Source(i).toCaseFolded());
+    for (int i = 0; i < copy.Count(); ++i)
+        if (!copy.BadName[static_cast<size_t>(i)] && sources.contains(copy.Target(i).toCaseFolded()))
+            copy.Drop(i, Refused);
 }
 
-void Protect(CopyRun& run, const QString& path)
+void Protect(CopyRun& copy, const QString& path)
 {
     const FileIdentity file = IdentityOf(path);
     if (file.Valid)
-        run.Untouchable.insert({ file.Device, file.Inode });
+        copy.Untouchable.insert({ file.Device, file.Inode });
 }
 
 // The lookups compare texts; a linked folder or a repeated target gets past
 // them, the file's identity does not.
-void CopyEntry(CopyRun& run, int i)
+EntryResult CopyEntry(CopyRun& copy, int i)
 {
-    const FileIdentity target = IdentityOf(run.Target(i));
-    if (target.Valid && run.Untouchable.count({ target.Device, target.Inode }))
-        return run.Drop(i, Refused);
-    if (!CopyReplacing(run.Source(i), run.Target(i)))
-        return run.Drop(i, Failed);
-    Protect(run, run.Target(i));
+    const FileIdentity target = IdentityOf(copy.Target(i));
+    if (target.Valid && copy.Untouchable.count({ target.Device, target.Inode })) {
+        copy.Drop(i, Refused);
+        return EntryResult::Refused;
+    }
+    copy.Run.Before(i);
+    if (!CopyReplacing(copy.Source(i), copy.Target(i))) {
+        copy.Drop(i, Failed);
+        return EntryResult::Failed;
+    }
+    Protect(copy, copy.Target(i));
+    return EntryResult::Done;
 }
 } // namespace
 
-void RunCopyMode(RunContext& context, const NamingOptions& options)
+void RunCopyMode(RunState& run)
 {
-    CopyRun run { context, options.OutputDir, {}, {} };
-    CheckNames(run);
-    RefuseListedTargets(run);
-    RefuseQueuedTargets(run);
-    const int n = run.Count();
-    context.Observer.SetProgressMaximum(n);
+    CopyRun copy {run, {}, {}};
+    CheckNames(copy);
+    RefuseListedTargets(copy);
+    RefuseQueuedTargets(copy);
+    const int n = copy.Count();
     for (int i = 0; i < n; ++i)
-        Protect(run, run.Source(i));
-    for (int i = 0; i < n; ++i) {
-        context.Observer.SetProgressPosition(i);
-        if (context.RenameList.Row(i).EntryMark)
-            CopyEntry(run, i);
-    }
-    context.Observer.SetProgressPosition(n);
-    const QString tree = context.Observer.TreeFolderPath();
-    const QString treeFolder = TrimBlanks(tree);
-    if (!treeFolder.isEmpty() && IncludeBackslash(treeFolder) == options.OutputDir)
-        context.Observer.ListFolder(tree);
+        Protect(copy, copy.Source(i));
+    run.Planned();
+    int i = 0;
+    for (; i < n && run.GoOn(i); ++i)
+        if (run.Marked(i))
+            run.After(i, CopyEntry(copy, i));
+    if (i == n)
+        run.Reporter.Progress(WorkPhase::Files, n, n);
+    run.StopAt(i);
+    const QString treeFolder = TrimBlanks(run.Input.TreeFolder);
+    if (!treeFolder.isEmpty() && IncludeBackslash(treeFolder) == run.Input.Options.OutputDir)
+        run.Relist(run.Input.TreeFolder);
 }

@@ -69,16 +69,25 @@ void BuildShotPreview(const RenameListModel& list, const NamingOptions& options,
 
 void BuildPreview(const RenameListModel& list, const NamingOptions& options, QStringList& output)
 {
+    BuildPreview(list.Rows(), options, output, {});
+}
+
+bool BuildPreview(const std::vector<FileRow>& rows, const NamingOptions& options, QStringList& output,
+                  const PreviewStep& step)
+{
     output.clear();
-    const int n = list.Count();
+    const int n = static_cast<int>(rows.size());
     output.reserve(n);
     if (options.KeepCompanions) {
         BuildShotPreview(list, options, output);
         return;
     }
     for (int k = 1; k <= n; ++k) {
-        const FileRow& entry = list.Row(k - 1);
+        if (step && !step(k - 1, n))
+            return false;
+        const FileRow& entry = rows[static_cast<size_t>(k - 1)];
         const QString stamp = options.AddDate ? DateStampOfEntry(entry) : QString();
         output.append(TargetPathOf(entry, options, stamp, k));
     }
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class RenameListModel;
@@ -28,3 +29,11 @@ QString DateStampOfEntry(const FileRow& entry);
 // entry left in `output`. With KeepCompanions, the files of one shot share
 // the shot's number and stamp (PlanShots, NewShotFileName).
 void BuildPreview(const RenameListModel& list, const NamingOptions& options, QStringList& output);
+
+// Asked before each entry with the entries done so far and their number;
+// false stops the preview there.
+using PreviewStep = std::function<bool(int done, int total)>;
+// The same over the rows of a rename list. Returns false when `step`
+// stopped it, with the lines made so far left in `output`.
+bool BuildPreview(const std::vector<FileRow>& rows, const NamingOptions& options, QStringList& output,
+                  const PreviewStep& step);

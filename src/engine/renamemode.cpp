@@ -1,8 +1,6 @@
 #include "engine/runmodes.h"
 
 #include "catalogue/fileinfo.h"
-#include "catalogue/renamelist.h"
-#include "engine/errorlog.h"
 #include "naming/pathtext.h"
 #include "platform/datetime.h"
 #include "platform/fileops.h"
@@ -13,38 +11,41 @@
 #include <memory>
 
 namespace {
-void Refuse(RunContext& context, int i, const QString& line)
-{
-    context.Log.AddLog(line);
-    context.RenameList.SetMark(i, false);
-}
-
 QString FailedLine(const FileRow& entry, const QString& target)
 {
     return QStringLiteral("Rename failed:") + entry.Name + QStringLiteral(" To ") + target
         + QStringLiteral("Path: ") + entry.Directory;
 }
 
+EntryResult Refused(RunState& run, int i, const QString& line)
+{
+    run.Refuse(i, line);
+    return EntryResult::Refused;
+}
+
 // One entry of the loop; throws PlatformError when its folder cannot be entered.
 // `folder` is the previous entry's folder handle, kept while it still serves:
 // one query of the path instead of opening the folder again.
-void RenameEntry(RunContext& context, int i, std::unique_ptr<FolderHandle>& folder)
+EntryResult RenameEntry(RunState& run, int i, std::unique_ptr<FolderHandle>& folder)
 {
-    const FileRow& entry = context.RenameList.Row(i);
-    const QString& target = context.Output[i];
+    const FileRow& entry = run.Entry(i);
+    const QString& target = run.Target(i);
     const QString newName = NewNameIn(target, entry.Directory);
     if (!IsOneFileName(newName))
-        return Refuse(context, i, FailedLine(entry, target));
+        return Refused(run, i, FailedLine(entry, target));
     if (!folder || !folder->StillServes(entry.Directory)) {
         folder.reset();
         folder = std::make_unique<FolderHandle>(entry.Directory);
     }
     if (entry.Name == newName)
-        return Refuse(context, i, QStringLiteral("Rename failed:same input output file name! ") + entry.Name);
+        return Refused(run, i, QStringLiteral("Rename failed:same input output file name! ") + entry.Name);
     if (folder->HoldsFile(newName))
-        return Refuse(context, i, QStringLiteral("Rename failed:") + target + QStringLiteral(" existed "));
-    if (!folder->RenameNoReplace(entry.Name, newName))
-        Refuse(context, i, FailedLine(entry, target));
+        return Refused(run, i, QStringLiteral("Rename failed:") + target + QStringLiteral(" existed "));
+    run.Before(i);
+    if (folder->RenameNoReplace(entry.Name, newName))
+        return EntryResult::Done;
+    run.Refuse(i, FailedLine(entry, target));
+    return EntryResult::Failed;
 }
 
 // The access times of the files just listed again, by name. The listing
@@ -52,15 +53,15 @@ void RenameEntry(RunContext& context, int i, std::unique_ptr<FolderHandle>& fold
 // would double the queries of a large run.
 class ListedTimes {
 public:
-    ListedTimes(const FileListModel& folderList, const RenameListModel& renamed)
+    explicit ListedTimes(const RunState& run)
     {
-        const std::vector<FileRow>& rows = folderList.Rows();
+        const std::vector<FileRow>& rows = run.Outcome.Listing;
         if (rows.empty())
             return;
         folder_ = rows.front().Directory;
         qsizetype inFolder = 0;
-        for (const FileRow& entry : renamed.Rows())
-            inFolder += entry.EntryMark && entry.Directory == folder_;
+        for (int i = 0; i < run.Count(); ++i)
+            inFolder += run.Marked(i) && run.Entry(i).Directory == folder_;
         // Indexing costs far less per row than a query, but not nothing.
         if (inFolder * 16 < static_cast<qsizetype>(rows.size()))
             return;
@@ -84,45 +85,40 @@ private:
     QHash<QString, TDateTime> times_;
 };
 
-// Lists the tree's folder again and gives each renamed entry its new name,
-// date and path.
-void UpdateLists(RunContext& context)
+// Lists the tree's folder again and gives each renamed entry its new name
+// and date; its path becomes its target when the window applies them.
+void UpdateLists(RunState& run)
 {
-    context.Observer.ListFolder(context.Observer.TreeFolderPath());
-    RenameListModel& list = context.RenameList;
-    const ListedTimes listed(context.FolderList, list);
-    for (int i = 0; i < list.Count(); ++i) {
-        if (!list.Row(i).EntryMark)
+    run.Relist(run.Input.TreeFolder);
+    const ListedTimes listed(run);
+    for (int i = 0; i < run.Count(); ++i) {
+        if (!run.Marked(i))
             continue;
-        const QString& target = context.Output[i];
-        const QString newName = NameOfPath(target);
-        TDateTime date = list.Row(i).Date;
-        listed.Read(list.Row(i), target, newName, date);
-        list.SetNameAndDate(i, newName, date);
+        const QString newName = NameOfPath(run.Target(i));
+        TDateTime date = run.Entry(i).Date;
+        listed.Read(run.Entry(i), run.Target(i), newName, date);
+        run.Outcome.Renamed.push_back({i, newName, date});
     }
-    for (int i = 0; i < list.Count(); ++i)
-        if (list.Row(i).EntryMark)
-            list.SetSourcePath(i, context.Output[i]);
 }
 } // namespace
 
-void RunRenameMode(RunContext& context)
+void RunRenameMode(RunState& run)
 {
-    const int n = static_cast<int>(context.Output.size());
-    context.Observer.SetProgressMaximum(n);
+    const int n = run.Count();
+    run.Planned();
     std::unique_ptr<FolderHandle> folder;
-    for (int i = 0; i < n; ++i) {
-        context.Observer.SetProgressPosition(i);
+    int i = 0;
+    for (; i < n && run.GoOn(i); ++i) {
         try {
-            RenameEntry(context, i, folder);
-        } catch (const PlatformError&) {
+            run.After(i, RenameEntry(run, i, folder));
+        } catch (const PlatformError& error) {
             // Entries from here on were not renamed; the ones before were.
-            for (int j = i; j < context.RenameList.Count(); ++j)
-                context.RenameList.SetMark(j, false);
-            UpdateLists(context);
-            throw;
+            run.Outcome.Error = error.Message();
+            break;
         }
     }
-    context.Observer.SetProgressPosition(n);
-    UpdateLists(context);
+    if (i == n)
+        run.Reporter.Progress(WorkPhase::Files, n, n);
+    run.StopAt(i);
+    UpdateLists(run);
 }

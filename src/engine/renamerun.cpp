@@ -3,59 +3,107 @@
 #include "catalogue/renamelist.h"
 #include "engine/errorlog.h"
 #include "engine/preview.h"
-#include "engine/runmodes.h"
 #include "platform/fileops.h"
+#include "platform/platformerror.h"
 
 namespace {
-// Enables the Rename button again however the run ends.
-class ButtonGuard {
+// Reports the work of a run on the window's own thread, straight to the window.
+class ContextReporter : public WorkReporter {
 public:
-    explicit ButtonGuard(RunObserver& observer) : observer_(observer) { observer_.SetRenameEnabled(false); }
-    ~ButtonGuard() { observer_.SetRenameEnabled(true); }
-    ButtonGuard(const ButtonGuard&) = delete;
-    ButtonGuard& operator=(const ButtonGuard&) = delete;
+    explicit ContextReporter(RunContext& context) : context_(context) {}
+
+    void Progress(WorkPhase phase, int position, int maximum) override
+    {
+        if (phase != WorkPhase::Files)
+            return;
+        if (maximum != maximum_)
+            context_.Observer.SetProgressMaximum(maximum_ = maximum);
+        context_.Observer.SetProgressPosition(position);
+    }
+    void Log(const QString& line) override { context_.Log.AddLog(line); }
+    bool CancelRequested() override { return false; }
 
 private:
-    RunObserver& observer_;
+    RunContext& context_;
+    int maximum_ = -1;
 };
 
-void RebuildOutput(RunContext& context, const NamingOptions& options)
+void ApplyMarks(RenameListModel& list, const std::vector<bool>& marks)
 {
-    try {
-        BuildPreview(context.RenameList, options, context.Output);
-    } catch (...) {
-        context.Observer.OutputListChanged();
-        throw;
-    }
-    context.Observer.OutputListChanged();
+    for (int i = 0; i < static_cast<int>(marks.size()); ++i)
+        list.SetMark(i, marks[static_cast<size_t>(i)]);
+}
+
+void ApplyRenamed(RunContext& context, const std::vector<RenamedEntry>& renamed)
+{
+    context.RenameList.BeginChanges();
+    for (const RenamedEntry& entry : renamed)
+        context.RenameList.SetNameAndDate(entry.Index, entry.Name, entry.Date);
+    context.RenameList.EndChanges();
+    for (const RenamedEntry& entry : renamed)
+        context.RenameList.SetSourcePath(entry.Index, context.Output[entry.Index]);
 }
 } // namespace
 
-QString NewNameIn(const QString& target, const QString& base)
-{
-    if (base.isEmpty() || !target.startsWith(base))
-        return {};
-    return target.mid(base.size());
-}
-
-void RunRename(RunContext& context, NamingOptions options)
+bool BeginRun(RunContext& context, NamingOptions& options)
 {
     options.OutputDir = NormaliseOutputDir(options.OutputDir);
     context.Observer.OutputDirNormalised(options.OutputDir);
     if (!DirectoryExists(options.OutputDir)) {
         context.Observer.ShowMessage(QStringLiteral("The output directory ") + options.OutputDir
                                      + QStringLiteral(" does not exist!"));
-        return;
+        return false;
     }
-    ButtonGuard button(context.Observer);
+    context.Observer.SetRenameEnabled(false);
     if (options.ClearLogFirst) {
         context.Log.Clear();
         context.Observer.LogCleared();
     }
-    RebuildOutput(context, options);
-    context.RenameList.SetAllMarks(true);
-    if (options.Mode == RenameMode::RenameInPlace)
-        RunRenameMode(context);
-    else
-        RunCopyMode(context, options);
+    return true;
+}
+
+RunInput MakeRunInput(RunContext& context, const NamingOptions& options)
+{
+    RunInput input;
+    input.Options = options;
+    input.Queue = context.RenameList.Rows();
+    input.Listed = context.FolderList.Rows();
+    input.TreeFolder = context.Observer.TreeFolderPath();
+    input.Filter = context.Filter;
+    return input;
+}
+
+void FinishRun(RunContext& context, RunOutcome outcome)
+{
+    // The lists cannot change while the work runs; a count that differs
+    // anyway means the outcome belongs to other entries.
+    const bool sameEntries = context.RenameList.Count() == outcome.Total;
+    if (outcome.OutputMade) {
+        context.Output = std::move(outcome.Output);
+        context.Observer.OutputListChanged();
+    }
+    if (sameEntries)
+        ApplyMarks(context.RenameList, outcome.Marks);
+    if (outcome.Relisted)
+        context.Observer.ListFolder(outcome.ListedFolder, std::move(outcome.Listing));
+    if (sameEntries && context.Output.size() == outcome.Total)
+        ApplyRenamed(context, outcome.Renamed);
+    context.Observer.SetRenameEnabled(true);
+    if (!outcome.Error.isEmpty())
+        throw PlatformError(outcome.Error);
+}
+
+void RunRename(RunContext& context, NamingOptions options)
+{
+    if (!BeginRun(context, options))
+        return;
+    RunOutcome outcome;
+    try {
+        ContextReporter reporter(context);
+        outcome = ExecuteRun(MakeRunInput(context, options), reporter);
+    } catch (...) {
+        context.Observer.SetRenameEnabled(true);
+        throw;
+    }
+    FinishRun(context, std::move(outcome));
 }

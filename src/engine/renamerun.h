@@ -1,15 +1,20 @@
 #pragma once
 
+#include "engine/runwork.h"
 #include "naming/naming.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class ErrorLog;
 class FileListModel;
 class RenameListModel;
 
-// What the run needs of the window. The window implements it; tests record it.
+// What the run needs of the window, on the window's thread: the start steps
+// before the work and the closing steps after it. The window implements it;
+// tests record it.
 class RunObserver {
 public:
     virtual ~RunObserver() = default;
@@ -26,8 +31,8 @@ public:
     virtual void SetProgressPosition(int position) = 0;
     // The folder selected in the tree ("" when none or not a file-system folder).
     virtual QString TreeFolderPath() = 0;
-    // Lists a folder again into the folder list.
-    virtual void ListFolder(const QString& folder) = 0;
+    // Shows the listing of `folder` that the run has just made in the folder list.
+    virtual void ListFolder(const QString& folder, std::vector<FileRow> rows) = 0;
 };
 
 // Everything a run works on; all owned by the window.
@@ -37,10 +42,25 @@ struct RunContext {
     QStringList& Output;
     ErrorLog& Log;
     RunObserver& Observer;
+    QString Filter = QStringLiteral("*.*"); // the folder list's filter, for listing again
 };
 
-// The rename or copy run behind the Rename button. `options.OutputDir` is the
-// output-folder text as typed. Per-file problems become log lines. Throws
-// PlatformError when the preview fails or an entry's folder cannot be
-// entered; the button is enabled again on every path.
+// The start steps of the run behind the Rename button: normalises
+// `options.OutputDir` (written back through the observer), and shows the
+// message and returns false when that folder does not exist. Otherwise
+// disables the Rename button, clears the log when asked, and returns true.
+bool BeginRun(RunContext& context, NamingOptions& options);
+
+// The input of the run's work: copies of the lists and the tree's folder.
+RunInput MakeRunInput(RunContext& context, const NamingOptions& options);
+
+// Applies what the work did, in the order of the run's steps: the output
+// list, the marks, the folder listing, the renamed entries; then enables the
+// Rename button. Throws PlatformError when the work stopped on an error.
+void FinishRun(RunContext& context, RunOutcome outcome);
+
+// The whole run on the calling thread: BeginRun, ExecuteRun, FinishRun.
+// `options.OutputDir` is the output-folder text as typed. Per-file problems
+// become log lines. Throws PlatformError when the preview fails or an
+// entry's folder cannot be entered; the button is enabled again on every path.
 void RunRename(RunContext& context, NamingOptions options);

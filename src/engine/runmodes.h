@@ -1,18 +1,46 @@
 #pragma once
 
-#include "engine/renamerun.h"
+#include "engine/runwork.h"
 
-// The two halves of a run after its start steps; RunRename calls them once
-// the output list is rebuilt and every mark is set.
+// One run under way: what it was given, where it reports, and what it has
+// done so far. ExecuteRun makes it once the preview is built and every mark
+// is set, and hands it to one of the two modes.
+struct RunState {
+    const RunInput& Input;
+    WorkReporter& Reporter;
+    RunOutcome& Outcome;
 
-// Renames each entry in its own folder, then brings the folder list and the
-// rename list up to date. Throws PlatformError when an entry's folder cannot
-// be entered, after bringing the lists up to date for the entries renamed
-// before it.
-void RunRenameMode(RunContext& context);
+    int Count() const { return Outcome.Total; }
+    const FileRow& Entry(int i) const { return Input.Queue[static_cast<size_t>(i)]; }
+    const QString& Target(int i) const { return Outcome.Output[i]; }
+    bool Marked(int i) const { return Outcome.Marks[static_cast<size_t>(i)]; }
 
-// Copies each entry under its new name into options.OutputDir (normalised).
-void RunCopyMode(RunContext& context, const NamingOptions& options);
+    // Logs the line and clears the entry's mark.
+    void Refuse(int i, const QString& line);
+    // Asked before entry i: false, with the run marked cancelled, once the
+    // user has asked to stop.
+    bool GoOn(int i);
+    // The run ends before entry `from`: the entries from there on were not
+    // touched, so their marks are cleared; logs the cancel line when cancelled.
+    void StopAt(int from);
+    // The per-entry hooks.
+    EntryStep Step(int i) const;
+    void Planned();
+    void Before(int i) const;
+    void After(int i, EntryResult result) const;
+    // Lists the tree's folder again into the outcome.
+    void Relist(const QString& folder);
+};
+
+// Renames each entry in its own folder, lists the tree's folder again and
+// gives the renamed entries their new cells. Stops with Outcome.Error set
+// when an entry's folder cannot be entered, after the same closing steps for
+// the entries renamed before it.
+void RunRenameMode(RunState& run);
+
+// Copies each entry under its new name into the output folder, then lists
+// the tree's folder again when it is the output folder.
+void RunCopyMode(RunState& run);
 
 // The new file name of a target path made on `base`: the text after base, or
 // "" when the target does not begin with base.

@@ -18,6 +18,9 @@ void PrepareExiv2Once()
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::LogMsg::setHandler(nullptr);
         Exiv2::enableBMFF(true);
+        // The XMP toolkit's set-up is not safe to race: do it once, here,
+        // before any thread decodes a picture's metadata.
+        Exiv2::XmpParser::initialize();
         return true;
     }();
     (void)prepared;

@@ -40,6 +40,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    work_.Cancel(); // the members' end waits for it
     // The controls outlive the models and the log below; they must not call
     // back into a window that is being taken apart.
     for (QObject* child : findChildren<QObject*>())
@@ -73,11 +74,22 @@ void TForm1::MakeOutputFolder(const QString& folder)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (FormClose()) {
-        SaveSettings();
-        event->accept();
-    } else
+    if (closeConfirmed_ || !FormClose()) {
+        if (closeConfirmed_)
+            SaveSettings();
+        event->setAccepted(closeConfirmed_);
+        return;
+    }
+    // Work under way stops after its current file and closes the window
+    // once its closing steps are done.
+    if (work_.Busy()) {
+        closeAfterWork_ = true;
+        cancelButtonClick();
         event->ignore();
+        return;
+    }
+    SaveSettings();
+    event->accept();
 }
 
 bool TForm1::FormClose()

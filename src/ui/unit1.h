@@ -5,6 +5,7 @@
 #include "engine/errorlog.h"
 #include "engine/renamerun.h"
 #include "engine/takenreader.h"
+#include "engine/workthread.h"
 #include "naming/naming.h"
 #include "ui/helprouter.h"
 #include "ui/unit1ui.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class QShortcut;
 class TListView;
 struct RememberedValue;
 
@@ -34,6 +36,11 @@ public:
     void UpdateExamples();
     void LoadFolder(const QString& folder);
     void UpdateCounts();
+    // True while a preview or a run works on the worker thread.
+    bool Working() const { return work_.Busy(); }
+    // Hooks every later run calls per entry, on the worker thread: a record
+    // of the runs plugs in here.
+    void SetRunHooks(EntryHooks hooks) { runHooks_ = std::move(hooks); }
 
     // Selects an existing folder in the tree and lists it; false when there
     // is no such folder.
@@ -72,6 +79,7 @@ public Q_SLOTS:
     void Button1Click();
     void previewButtonClick();
     void renameButtonClick();
+    void cancelButtonClick();
     void ToolButton9Click();
     void ToolButton10Click();
     void ToolButton11Click();
@@ -106,6 +114,17 @@ private:
     void ShowOutput();
     void ShowListedFile(const TListView& view, const FileListModel& model);
     QString ReadOutputFolder();
+    // Shows a folder's rows in the folder list as the current folder.
+    void ShowListing(const QString& folder, std::vector<FileRow> rows);
+
+    // Long work: `work` runs on the worker thread while the window stays
+    // usable for looking, then `finished` runs here.
+    void StartWork(std::function<void(WorkReporter&)> work, std::function<void()> finished);
+    void SetWorking(bool working);
+    void ShowWorkReport();
+    void WorkEnded();
+    RunContext Context();
+    void FinishPreview(PreviewOutcome outcome);
 
     // RunObserver
     void OutputDirNormalised(const QString& text) override;
@@ -116,7 +135,7 @@ private:
     void SetProgressMaximum(int maximum) override;
     void SetProgressPosition(int position) override;
     QString TreeFolderPath() override;
-    void ListFolder(const QString& folder) override;
+    void ListFolder(const QString& folder, std::vector<FileRow> rows) override;
     void ShowPendingProgress();
 
     // The rename list's capture times: read in the background, rows in view first.
@@ -133,6 +152,13 @@ private:
     QStringList output_;
     ErrorLog log_;
     THelpRouter HelpRouter1;
+    WorkThread work_;
+    EntryHooks runHooks_;
+    // The controls that could change what the work sees, with their state before it.
+    QList<std::pair<QWidget*, bool>> lockedControls_;
+    QShortcut* cancelShortcut_ = nullptr; // Escape, only while work runs
+    bool closeAfterWork_ = false; // the user said Yes to closing while work ran
+    bool closeConfirmed_ = false;
     int pendingProgress_ = -1; // a position not drawn yet
     QElapsedTimer progressDrawn_;
     TakenReader takenReader_;

@@ -19,13 +19,20 @@ void TForm1::LoadFolder(const QString& folder)
 {
     if (!ListingEnabled)
         return;
-    CurrentFolder = folder;
-    if (!TrimBlanks(CurrentFolder).isEmpty())
-        CurrentFolder = IncludeBackslash(CurrentFolder);
     // Emptied first, so that the old rows are gone before the new ones are
     // made, in the array that held them.
     std::vector<FileRow> rows = folderList_.TakeRows();
     ScanFolder(folder, ui_.filterEdit->text(), rows);
+    ShowListing(folder, std::move(rows));
+}
+
+void TForm1::ShowListing(const QString& folder, std::vector<FileRow> rows)
+{
+    if (!ListingEnabled)
+        return;
+    CurrentFolder = folder;
+    if (!TrimBlanks(CurrentFolder).isEmpty())
+        CurrentFolder = IncludeBackslash(CurrentFolder);
     folderList_.SetRows(std::move(rows));
     // A listing comes in name order; another chosen sort holds for it too.
     const QHeaderView& header = *ui_.folderListView->horizontalHeader();

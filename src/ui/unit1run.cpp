@@ -2,6 +2,7 @@
 #include "ui/unit1.h"
 
 #include "engine/preview.h"
+#include "platform/platformerror.h"
 #include "ui/dialoghooks.h"
 #include "ui/globals.h"
 #include "ui/outputlistbox.h"
@@ -12,6 +13,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <memory>
+#include <tuple>
 
 void TForm1::ShowOutput()
 {
@@ -25,28 +29,61 @@ void TForm1::previewButtonClick()
         NamingOptions options = ReadOptions();
         options.OutputDir = NormaliseOutputDir(options.OutputDir);
         ui_.Edit3->setText(options.OutputDir);
-        try {
-            BuildPreview(readyList_, options, output_);
-        } catch (...) {
-            // The lines before the failing entry stay listed.
-            ShowOutput();
-            throw;
-        }
-        ShowOutput();
-        ui_.PageControl1->setCurrentIndex(1);
+        auto outcome = std::make_shared<PreviewOutcome>();
+        // A preview is not a run: the bar goes back to where the last run left it.
+        QProgressBar* bar = ui_.ProgressBar1;
+        const std::tuple<int, int, bool> before {bar->maximum(), bar->value(), bar->isTextVisible()};
+        StartWork([rows = readyList_.Rows(), options, outcome](
+                      WorkReporter& reporter) { *outcome = ExecutePreview(rows, options, reporter); },
+                  [this, outcome, bar, before] {
+                      ShowPendingProgress();
+                      bar->setRange(0, std::get<0>(before));
+                      bar->setValue(std::get<1>(before));
+                      bar->setTextVisible(std::get<2>(before));
+                      Guard([&] { FinishPreview(std::move(*outcome)); });
+                  });
     });
+}
+
+void TForm1::FinishPreview(PreviewOutcome outcome)
+{
+    if (outcome.Cancelled) // the output list stays as it was
+        return;
+    if (!work_.Failure().isEmpty())
+        throw PlatformError(work_.Failure());
+    output_ = std::move(outcome.Output);
+    // The lines before a failing entry stay listed.
+    ShowOutput();
+    if (!outcome.Error.isEmpty())
+        throw PlatformError(outcome.Error);
+    ui_.PageControl1->setCurrentIndex(1);
+}
+
+RunContext TForm1::Context()
+{
+    return RunContext {readyList_, folderList_, output_, log_, *this, ui_.filterEdit->text()};
 }
 
 void TForm1::renameButtonClick()
 {
     Guard([this] {
-        RunContext context{readyList_, folderList_, output_, log_, *this};
-        try {
-            RunRename(context, ReadOptions());
-        } catch (...) {
-            ShowOutput();
-            throw;
-        }
+        RunContext context = Context();
+        NamingOptions options = ReadOptions();
+        if (!BeginRun(context, options))
+            return;
+        RunInput made = MakeRunInput(context, options);
+        made.Hooks = runHooks_;
+        auto input = std::make_shared<const RunInput>(std::move(made));
+        auto outcome = std::make_shared<RunOutcome>();
+        StartWork([input, outcome](WorkReporter& reporter) { *outcome = ExecuteRun(*input, reporter); },
+                  [this, outcome] {
+                      if (outcome->Error.isEmpty())
+                          outcome->Error = work_.Failure();
+                      Guard([&] {
+                          RunContext finishing = Context();
+                          FinishRun(finishing, std::move(*outcome));
+                      });
+                  });
     });
 }
 
@@ -106,7 +143,7 @@ QString TForm1::TreeFolderPath()
     return ui_.OrtusShellTreeView1->SelectedPath();
 }
 
-void TForm1::ListFolder(const QString& folder)
+void TForm1::ListFolder(const QString& folder, std::vector<FileRow> rows)
 {
-    LoadFolder(folder);
+    ShowListing(folder, std::move(rows));
 }

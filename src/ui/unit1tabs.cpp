@@ -170,20 +170,29 @@ QWidget* LogSheet(Form1Ui& ui)
     return sheet;
 }
 
+// The progress bar, reading "K of N" once work has begun, with the button
+// that cancels the work beside it while work runs.
+QWidget* ProgressPanel(Form1Ui& ui)
+{
+    auto* panel8 = Named(new QWidget, "Panel8");
+    auto* barLayout = new QHBoxLayout(panel8);
+    barLayout->setContentsMargins(8, 0, 8, 0);
+    ui.ProgressBar1 = Named(new QProgressBar, "ProgressBar1");
+    ui.ProgressBar1->setTextVisible(false);
+    ui.ProgressBar1->setFormat(QStringLiteral("%v of %m"));
+    ui.ProgressBar1->setRange(0, 100);
+    ui.ProgressBar1->setValue(0);
+    barLayout->addWidget(ui.ProgressBar1, 1);
+    ui.cancelButton = Named(new QPushButton(QStringLiteral("&Cancel")), "cancelButton");
+    ui.cancelButton->setToolTip(QStringLiteral("Stop after the current file (Esc)"));
+    ui.cancelButton->setVisible(false);
+    barLayout->addWidget(ui.cancelButton);
+    return panel8;
+}
+
 QWidget* ButtonStrip(Form1Ui& ui)
 {
     auto* strip = Named(new QWidget, "Panel7");
-    strip->setFixedHeight(66);
-    auto* panel8 = Named(new QWidget, "Panel8");
-    auto* barLayout = new QVBoxLayout(panel8);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    ui.ProgressBar1 = Named(new QProgressBar, "ProgressBar1");
-    ui.ProgressBar1->setFixedHeight(9);
-    ui.ProgressBar1->setTextVisible(false);
-    ui.ProgressBar1->setRange(0, 100);
-    ui.ProgressBar1->setValue(0);
-    barLayout->addWidget(ui.ProgressBar1);
-
     ui.previewButton = Named(new QPushButton(QStringLiteral("&Preview")), "previewButton");
     ui.renameButton = Named(new QPushButton(QStringLiteral("&Rename")), "renameButton");
     auto* buttons = new QHBoxLayout;
@@ -196,8 +205,7 @@ QWidget* ButtonStrip(Form1Ui& ui)
     buttons->addStretch(1);
     auto* layout = new QVBoxLayout(strip);
     layout->setContentsMargins(0, 4, 0, 4);
-    layout->addWidget(panel8);
-    layout->addStretch(1);
+    layout->addWidget(ProgressPanel(ui));
     layout->addLayout(buttons);
     return strip;
 }

@@ -70,6 +70,7 @@ struct Form1Ui {
     QPlainTextEdit* logMemo = nullptr;
 
     QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* cancelButton = nullptr;
     QPushButton* previewButton = nullptr;
     QPushButton* renameButton = nullptr;
     QTimer* logTimer = nullptr;

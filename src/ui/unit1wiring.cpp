@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
@@ -81,6 +82,15 @@ void TForm1::WireControls()
     connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_.previewButton, &QPushButton::clicked, this, &TForm1::previewButtonClick);
     connect(ui_.renameButton, &QPushButton::clicked, this, &TForm1::renameButtonClick);
+    connect(ui_.cancelButton, &QPushButton::clicked, this, &TForm1::cancelButtonClick);
+    // Escape is taken from the window's controls only while there is work to cancel.
+    cancelShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelShortcut_->setEnabled(false);
+    connect(cancelShortcut_, &QShortcut::activated, ui_.cancelButton, [this] {
+        if (ui_.cancelButton->isVisible() && ui_.cancelButton->isEnabled())
+            ui_.cancelButton->click();
+    });
+    connect(&work_, &WorkThread::Reported, this, &TForm1::ShowWorkReport);
     connect(ui_.ToolButton9, &QToolButton::clicked, this, &TForm1::ToolButton9Click);
     connect(ui_.ToolButton10, &QToolButton::clicked, this, &TForm1::ToolButton10Click);
     connect(ui_.ToolButton11, &QToolButton::clicked, this, &TForm1::ToolButton11Click);

@@ -281,6 +281,25 @@ TEST_F(ARenameList, ShowsANewNameAndDateInPlace)
         EXPECT_EQ(List.Row(i).EntryMark, i == 1);
 }
 
+TEST_F(ARenameList, AnnouncesABatchOfNewNamesOnceAsOneRange)
+{
+    List.AddAllRows(Folder, AddLog);
+    QSignalSpy changed(&List, &QAbstractItemModel::dataChanged);
+    List.BeginChanges();
+    List.SetNameAndDate(3, QStringLiteral("trip-004.jpg"), 0);
+    List.SetNameAndDate(1, QStringLiteral("trip-002.jpg"), 0);
+    EXPECT_EQ(changed.count(), 0);
+    List.EndChanges();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), List.index(1, NameColumn));
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), List.index(3, DateColumn));
+    EXPECT_EQ(List.data(List.index(3, NameColumn)).toString(), QStringLiteral("trip-004.jpg"));
+
+    List.BeginChanges();
+    List.EndChanges(); // nothing changed: nothing announced
+    EXPECT_EQ(changed.count(), 1);
+}
+
 TEST_F(ARenameList, IndexesRowsGivenWholeWithTheLowestDuplicateFirst)
 {
     std::vector<FileRow> rows = Folder;

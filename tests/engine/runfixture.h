@@ -34,14 +34,14 @@ public:
     void SetProgressMaximum(int maximum) override { ProgressMaximum = maximum; }
     void SetProgressPosition(int position) override { ProgressPosition = position; }
     QString TreeFolderPath() override { return Tree; }
-    void ListFolder(const QString& folder) override
+    void ListFolder(const QString& folder, std::vector<FileRow> rows) override
     {
         Listed.append(folder);
         if (ListInto)
-            ListInto->SetRows(ScanFolder(folder, QStringLiteral("*.*")));
+            ListInto->SetRows(std::move(rows));
     }
 
-    // Where ListFolder lists the folder for real, as the window does; none: it only records.
+    // Where ListFolder shows the run's listing, as the window does; none: it only records.
     FileListModel* ListInto = nullptr;
 };
 

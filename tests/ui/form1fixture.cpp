@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -48,6 +49,15 @@ TForm1& Form1Test::Form()
     if (!form_)
         form_ = std::make_unique<TForm1>();
     return *form_;
+}
+
+bool Form1Test::WaitForWork()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (Form().Working() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return !Form().Working();
 }
 
 QString Form1Test::TabCaption(const char* pages, const char* sheet)

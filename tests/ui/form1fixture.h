@@ -57,7 +57,16 @@ public:
             throw std::runtime_error(std::string("no control named ") + name);
         return child;
     }
-    void Click(const char* name) { Find<QAbstractButton>(name)->click(); }
+    // Clicks a button and waits for any work it starts to end.
+    void Click(const char* name)
+    {
+        Press(name);
+        WaitForWork();
+    }
+    // Clicks a button and returns at once, as the window's handler does.
+    void Press(const char* name) { Find<QAbstractButton>(name)->click(); }
+    // Serves the event loop until the window's work has ended; false after 30 s.
+    bool WaitForWork();
     QString Panel0(const char* statusBar) { return Find<QStatusBar>(statusBar)->findChild<QLabel*>()->text(); }
     QString TabCaption(const char* pages, const char* sheet);
     QStringList LogLines();

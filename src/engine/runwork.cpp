@@ -1,0 +1,73 @@
+#include "engine/runwork.h"
+
+#include "engine/preview.h"
+#include "engine/runmodes.h"
+#include "platform/platformerror.h"
+
+namespace {
+// Builds the preview into `output`, reporting each entry; false when cancelled.
+// Throws PlatformError as BuildPreview does.
+bool PreviewReporting(const std::vector<FileRow>& queue, const NamingOptions& options, QStringList& output,
+                      WorkReporter& reporter)
+{
+    return BuildPreview(queue, options, output, [&reporter](int done, int total) {
+        reporter.Progress(WorkPhase::Preview, done, total);
+        return !reporter.CancelRequested();
+    });
+}
+} // namespace
+
+QString CancelledLine(int done, int total)
+{
+    return QStringLiteral("Run cancelled after %1 of %2 files.").arg(done).arg(total);
+}
+
+RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter)
+{
+    RunOutcome outcome;
+    outcome.Total = static_cast<int>(input.Queue.size());
+    try {
+        if (!PreviewReporting(input.Queue, input.Options, outcome.Output, reporter)) {
+            // Stopped while reading dates: no file was touched, the output list stays.
+            outcome.Output.clear();
+            outcome.Cancelled = true;
+            reporter.Log(CancelledLine(0, outcome.Total));
+            return outcome;
+        }
+    } catch (const PlatformError& error) {
+        outcome.OutputMade = true;
+        outcome.Error = error.Message();
+        return outcome;
+    }
+    outcome.OutputMade = true;
+    outcome.Marks.assign(static_cast<size_t>(outcome.Total), true);
+    RunState run {input, reporter, outcome};
+    if (input.Options.Mode == RenameMode::RenameInPlace)
+        RunRenameMode(run);
+    else
+        RunCopyMode(run);
+    return outcome;
+}
+
+PreviewOutcome ExecutePreview(const std::vector<FileRow>& queue, const NamingOptions& options,
+                              WorkReporter& reporter)
+{
+    PreviewOutcome outcome;
+    try {
+        outcome.Cancelled = !PreviewReporting(queue, options, outcome.Output, reporter);
+        if (!outcome.Cancelled)
+            reporter.Progress(WorkPhase::Preview, static_cast<int>(queue.size()), static_cast<int>(queue.size()));
+    } catch (const PlatformError& error) {
+        outcome.Error = error.Message();
+    }
+    if (outcome.Cancelled)
+        outcome.Output.clear();
+    return outcome;
+}
+
+QString NewNameIn(const QString& target, const QString& base)
+{
+    if (base.isEmpty() || !target.startsWith(base))
+        return {};
+    return target.mid(base.size());
+}

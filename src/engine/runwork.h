@@ -1,0 +1,102 @@
+#pragma once
+
+#include "catalogue/filerow.h"
+#include "naming/naming.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// The working half of a run or a preview: given everything up front, it
+// touches no model and no window, so it runs on a worker thread as well as
+// in a test. What it did comes back as an outcome for the window to apply.
+
+// What the work is doing: reading the files' dates for the preview, or
+// renaming or copying the files.
+enum class WorkPhase { Preview, Files };
+
+// How long work tells of itself, called on the thread doing the work.
+class WorkReporter {
+public:
+    virtual ~WorkReporter() = default;
+    // `position` of `maximum` entries passed in the phase.
+    virtual void Progress(WorkPhase phase, int position, int maximum) = 0;
+    // One line for the error log.
+    virtual void Log(const QString& line) = 0;
+    // True once the user asked to stop: the work ends after the entry under way.
+    virtual bool CancelRequested() = 0;
+};
+
+// One entry as the run is about to touch, or has touched, its file.
+struct EntryStep {
+    int Index = 0;
+    QString Source; // the file's path before the run
+    QString Target; // its path after the run
+};
+enum class EntryResult { Done, Refused, Failed };
+
+// Per-entry hooks of a run, called on the run's thread in entry order: a
+// record of the run (such as a journal) plugs in here. Any may be empty.
+struct EntryHooks {
+    // Every entry still eligible once the refusal checks are over, before the first file is touched.
+    std::function<void(const std::vector<EntryStep>& plan)> Planned;
+    std::function<void(const EntryStep& step)> Before;
+    std::function<void(const EntryStep& step, EntryResult result)> After;
+    // The run has passed its last entry (or stopped); the re-listing follows.
+    std::function<void()> Ended;
+};
+
+// What a run needs, taken from the window when it starts.
+struct RunInput {
+    NamingOptions Options;         // OutputDir normalised
+    std::vector<FileRow> Queue;    // the rename list's entries
+    std::vector<FileRow> Listed;   // the folder list's rows
+    QString TreeFolder;            // the folder selected in the tree ("" when none)
+    QString Filter;                // the file filter, for listing the tree's folder again
+    EntryHooks Hooks;
+};
+
+// A renamed entry's new cells; its SourcePath becomes its target.
+struct RenamedEntry {
+    int Index = 0;
+    QString Name;
+    TDateTime Date = 0;
+};
+
+// What a run did, for the window to apply in this order: output list, marks,
+// folder list, renamed entries.
+struct RunOutcome {
+    int Total = 0;          // entries in the run
+    int Done = 0;           // entries passed (all of them unless stopped)
+    bool OutputMade = false; // Output is the run's preview (up to a failing entry)
+    QStringList Output;
+    // EntryMark of each entry at the end; empty when the run stopped in its
+    // preview, before it set the marks.
+    std::vector<bool> Marks;
+    bool Relisted = false;   // the tree's folder was listed again into Listing
+    QString ListedFolder;
+    std::vector<FileRow> Listing;
+    std::vector<RenamedEntry> Renamed;
+    bool Cancelled = false;
+    QString Error; // not empty: the run stopped on this error
+};
+
+// Steps 6 on of a run whose start steps the window has taken: the preview,
+// the marks, the entries of either mode, and the re-listing.
+RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter);
+
+// What a preview made: the output list, unless it was cancelled.
+struct PreviewOutcome {
+    QStringList Output; // up to a failing entry when Error is set
+    bool Cancelled = false;
+    QString Error;
+};
+
+// The preview of the rename list's rows; options.OutputDir normalised.
+PreviewOutcome ExecutePreview(const std::vector<FileRow>& queue, const NamingOptions& options,
+                              WorkReporter& reporter);
+
+// The line logged when a run is cancelled with entries left.
+QString CancelledLine(int done, int total);

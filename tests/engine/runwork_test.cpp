@@ -1,0 +1,141 @@
+// The working half of a run and of a preview, given its input up front:
+// cancelling at any entry, the per-entry hooks, and what the outcome says.
+#include "engine/runwork.h"
+
+#include "runfixture.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+
+namespace {
+// Records what the work reports; asks to stop once `CancelAt` entries of
+// the given phase have been reached.
+class StoppingReporter : public WorkReporter {
+public:
+    WorkPhase CancelIn = WorkPhase::Files;
+    int CancelAt = -1;
+    QStringList Lines;
+    QList<std::pair<int, int>> FileProgress;
+
+    void Progress(WorkPhase phase, int position, int maximum) override
+    {
+        if (phase == WorkPhase::Files)
+            FileProgress.append({position, maximum});
+        if (phase == CancelIn && position == CancelAt)
+            cancelled_ = true;
+    }
+    void Log(const QString& line) override { Lines.append(line); }
+    bool CancelRequested() override { return cancelled_; }
+
+private:
+    bool cancelled_ = false;
+};
+
+class RunWork : public RunTest {
+protected:
+    // Four queued files in "trip", and the input of a run over them.
+    RunInput Input(RenameMode mode)
+    {
+        const QString trip = Dir(QStringLiteral("trip"));
+        QStringList paths;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+            paths.append(trip + QLatin1String(name));
+        QueueNew(paths);
+        RunInput input;
+        input.Options = Options(QStringLiteral("trip"), mode, Dir(QStringLiteral("out")));
+        input.Queue = List.Rows();
+        input.TreeFolder = trip;
+        input.Filter = QStringLiteral("*.*");
+        return input;
+    }
+    static QStringList Marks(const RunOutcome& outcome)
+    {
+        QStringList marks;
+        for (bool mark : outcome.Marks)
+            marks.append(mark ? QStringLiteral("set") : QStringLiteral("clear"));
+        return marks;
+    }
+};
+
+// Cancelling before entry k leaves entries 0..k-1 done with their marks set,
+// the rest untouched with their marks cleared, and the closing steps done.
+TEST_F(RunWork, CancelKeepsWhatIsDoneAndClosesTheRunForIt)
+{
+    for (const RenameMode mode : {RenameMode::RenameInPlace, RenameMode::CopyToOutput}) {
+        for (const int k : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << (mode == RenameMode::CopyToOutput ? "copy " : "rename ") << k);
+            List.Clear();
+            QDir(Root()).removeRecursively();
+            const RunInput input = Input(mode);
+            StoppingReporter reporter;
+            reporter.CancelAt = k;
+            const RunOutcome outcome = ExecuteRun(input, reporter);
+
+            EXPECT_TRUE(outcome.Cancelled);
+            EXPECT_EQ(outcome.Done, k);
+            EXPECT_EQ(outcome.Total, 4);
+            EXPECT_EQ(reporter.Lines, QStringList {QStringLiteral("Run cancelled after %1 of 4 files.").arg(k)});
+            EXPECT_EQ(reporter.FileProgress.last(), std::make_pair(k, 4));
+            QStringList marks(4, QStringLiteral("clear"));
+            for (int i = 0; i < k; ++i)
+                marks[i] = QStringLiteral("set");
+            EXPECT_EQ(Marks(outcome), marks);
+            const bool copy = mode == RenameMode::CopyToOutput;
+            EXPECT_EQ(FilesBelow(Dir(QLatin1String(copy ? "out" : "trip"))).size(), copy ? k : 4);
+            EXPECT_EQ(outcome.Relisted, !copy);
+            EXPECT_EQ(static_cast<int>(outcome.Renamed.size()), copy ? 0 : k);
+            if (!copy) {
+                EXPECT_EQ(static_cast<int>(outcome.Listing.size()), 4);
+            }
+        }
+    }
+}
+
+TEST_F(RunWork, CancelWhileReadingDatesTouchesNoFileAndNoMark)
+{
+    RunInput input = Input(RenameMode::RenameInPlace);
+    input.Options.AddDate = true;
+    StoppingReporter reporter;
+    reporter.CancelIn = WorkPhase::Preview;
+    reporter.CancelAt = 2;
+    const RunOutcome outcome = ExecuteRun(input, reporter);
+    EXPECT_TRUE(outcome.Cancelled);
+    EXPECT_FALSE(outcome.OutputMade);
+    EXPECT_TRUE(outcome.Marks.empty());
+    EXPECT_FALSE(outcome.Relisted);
+    EXPECT_EQ(reporter.Lines, QStringList {QStringLiteral("Run cancelled after 0 of 4 files.")});
+    EXPECT_EQ(FilesBelow(Dir(QStringLiteral("trip"))).keys(),
+              (QStringList {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+
+    const PreviewOutcome preview = ExecutePreview(input.Queue, input.Options, reporter);
+    EXPECT_TRUE(preview.Cancelled);
+    EXPECT_TRUE(preview.Output.isEmpty());
+}
+
+// The hooks see the plan, then each file just before and after it is
+// touched, in entry order, and the end; refused entries only after.
+TEST_F(RunWork, HooksSeeThePlanAndEveryEntryInOrder)
+{
+    RunInput input = Input(RenameMode::CopyToOutput);
+    WriteFile(input.Options.OutputDir + QStringLiteral("trip-002.jpg"), "earlier");
+    input.Listed = RowsOfFolder(input.Options.OutputDir); // entry 1's target is listed: refused
+    QStringList calls;
+    input.Hooks.Planned = [&](const std::vector<EntryStep>& plan) {
+        for (const EntryStep& step : plan)
+            calls.append(QStringLiteral("plan %1").arg(step.Index));
+    };
+    input.Hooks.Before = [&](const EntryStep& step) { calls.append(QStringLiteral("before %1").arg(step.Index)); };
+    input.Hooks.After = [&](const EntryStep& step, EntryResult result) {
+        calls.append(QStringLiteral("after %1 %2").arg(step.Index).arg(static_cast<int>(result)));
+        EXPECT_EQ(step.Target, input.Options.OutputDir + QStringLiteral("trip-00%1.jpg").arg(step.Index + 1));
+        EXPECT_EQ(step.Source, input.Queue[static_cast<size_t>(step.Index)].SourcePath());
+    };
+    input.Hooks.Ended = [&] { calls.append(QStringLiteral("ended")); };
+    StoppingReporter reporter;
+    const RunOutcome outcome = ExecuteRun(input, reporter);
+    EXPECT_EQ(calls, (QStringList {"plan 0", "plan 2", "plan 3", "before 0", "after 0 0", "before 2", "after 2 0",
+                                   "before 3", "after 3 0", "ended"}));
+    EXPECT_FALSE(outcome.Cancelled);
+    EXPECT_EQ(outcome.Done, 4);
+}
+} // namespace
