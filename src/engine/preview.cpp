@@ -32,10 +32,10 @@ QString DateStampOfEntry(const FileRow& entry)
 namespace {
 // The stamp of a shot: that of its first file with an EXIF capture date (a
 // sidecar has none), otherwise that of its first file.
-QString ShotStamp(const RenameListModel& list, const std::vector<int>& members)
+QString ShotStamp(const std::vector<FileRow>& rows, const std::vector<int>& members)
 {
     for (int i : members) {
-        const FileRow& entry = list.Row(i);
+        const FileRow& entry = rows[static_cast<size_t>(i)];
         const QString path = entry.Directory + entry.Name;
         const QString known = StillValidStamp(entry.Taken, path);
         if (!known.isEmpty())
@@ -46,24 +46,29 @@ QString ShotStamp(const RenameListModel& list, const std::vector<int>& members)
             return stamp.isEmpty() ? CaptureDateOf(path) : stamp;
         }
     }
-    return DateStampOfEntry(list.Row(members.front()));
+    return DateStampOfEntry(rows[static_cast<size_t>(members.front())]);
 }
 
-void BuildShotPreview(const RenameListModel& list, const NamingOptions& options, QStringList& output)
+bool BuildShotPreview(const std::vector<FileRow>& rows, const NamingOptions& options, QStringList& output,
+                      const PreviewStep& step)
 {
-    const ShotPlan plan = PlanShots(list.Rows());
+    const ShotPlan plan = PlanShots(rows);
     std::vector<QString> stamps(plan.Members.size());
     std::vector<bool> stamped(plan.Members.size(), false);
-    for (int i = 0; i < list.Count(); ++i) {
-        const FileRow& entry = list.Row(i);
+    const int n = static_cast<int>(rows.size());
+    for (int i = 0; i < n; ++i) {
+        if (step && !step(i, n))
+            return false;
+        const FileRow& entry = rows[static_cast<size_t>(i)];
         const size_t shot = static_cast<size_t>(plan.ShotOf[static_cast<size_t>(i)]);
         if (options.AddDate && !stamped[shot]) {
-            stamps[shot] = ShotStamp(list, plan.Members[shot]);
+            stamps[shot] = ShotStamp(rows, plan.Members[shot]);
             stamped[shot] = true;
         }
         const QString& base = options.Mode == RenameMode::CopyToOutput ? options.OutputDir : entry.Directory;
         output.append(base + NewShotFileName(options, stamps[shot], static_cast<std::int32_t>(shot) + 1, entry.Name));
     }
+    return true;
 }
 } // namespace
 
@@ -78,10 +83,8 @@ bool BuildPreview(const std::vector<FileRow>& rows, const NamingOptions& options
     output.clear();
     const int n = static_cast<int>(rows.size());
     output.reserve(n);
-    if (options.KeepCompanions) {
-        BuildShotPreview(list, options, output);
-        return;
-    }
+    if (options.KeepCompanions)
+        return BuildShotPreview(rows, options, output, step);
     for (int k = 1; k <= n; ++k) {
         if (step && !step(k - 1, n))
             return false;
