@@ -5,6 +5,7 @@
 #include "ui/unit1.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -46,5 +47,6 @@ int main(int argc, char** argv)
     TAboutForm hiddenAbout;
     form.OpenPaths(line.Paths);
     form.show();
+    QTimer::singleShot(0, &form, &TForm1::OfferUnfinishedRun);
     return QApplication::exec();
 }

@@ -84,7 +84,7 @@ EntryResult CopyEntry(CopyRun& copy, int i)
         return EntryResult::Refused;
     }
     copy.Run.Before(i);
-    if (!CopyReplacing(copy.Source(i), copy.Target(i))) {
+    if (!copy.Run.Recorder.Copy(copy.Run.Step(i))) {
         copy.Drop(i, Failed);
         return EntryResult::Failed;
     }

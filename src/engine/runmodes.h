@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/runrecorder.h"
 #include "engine/runwork.h"
 
 // One run under way: what it was given, where it reports, and what it has
@@ -9,6 +10,7 @@ struct RunState {
     const RunInput& Input;
     WorkReporter& Reporter;
     RunOutcome& Outcome;
+    RunRecorder& Recorder; // the journal, the Trash and the flush to disk
 
     int Count() const { return Outcome.Total; }
     const FileRow& Entry(int i) const { return Input.Queue[static_cast<size_t>(i)]; }

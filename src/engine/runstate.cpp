@@ -24,6 +24,7 @@ void RunState::StopAt(int from)
         Outcome.Marks[static_cast<size_t>(j)] = false;
     if (Outcome.Cancelled)
         Reporter.Log(CancelledLine(from, Count()));
+    Recorder.Finish();
     if (Input.Hooks.Ended)
         Input.Hooks.Ended();
 }
@@ -35,13 +36,13 @@ EntryStep RunState::Step(int i) const
 
 void RunState::Planned()
 {
-    if (!Input.Hooks.Planned)
-        return;
     std::vector<EntryStep> plan;
     for (int i = 0; i < Count(); ++i)
         if (Marked(i))
             plan.push_back(Step(i));
-    Input.Hooks.Planned(plan);
+    Recorder.Planned(plan);
+    if (Input.Hooks.Planned)
+        Input.Hooks.Planned(plan);
 }
 
 void RunState::Before(int i) const
@@ -52,6 +53,7 @@ void RunState::Before(int i) const
 
 void RunState::After(int i, EntryResult result) const
 {
+    Recorder.After(Step(i), result);
     if (Input.Hooks.After)
         Input.Hooks.After(Step(i), result);
 }

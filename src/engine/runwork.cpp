@@ -41,7 +41,9 @@ RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter)
     }
     outcome.OutputMade = true;
     outcome.Marks.assign(static_cast<size_t>(outcome.Total), true);
-    RunState run {input, reporter, outcome};
+    const bool rename = input.Options.Mode == RenameMode::RenameInPlace;
+    RunRecorder recorder(rename ? JournalMode::Rename : JournalMode::Copy, reporter);
+    RunState run {input, reporter, outcome, recorder};
     if (input.Options.Mode == RenameMode::RenameInPlace)
         RunRenameMode(run);
     else

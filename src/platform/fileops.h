@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-// File operations of a run: existence tests, a rename that never replaces,
-// and a copy that replaces its target only once the copy is complete.
+// File operations of a run: existence tests and a rename that never replaces.
 
 // True when a folder exists at the path (links followed).
 bool DirectoryExists(const QString& path);
@@ -56,8 +55,6 @@ private:
     ino_t inode_ = 0;
 };
 
-// Copies source to target through a temporary file beside the target that
-// takes the source's permissions and last-write time and then replaces the
-// target. On failure no temporary file is left and an earlier target is
-// untouched. Refuses (returns false) when both name the same file.
-bool CopyReplacing(const QString& source, const QString& target);
+// Moves the entry at `from` to `to` (both on one file system) without ever
+// replacing: fails, changing nothing, when `to` is taken. errno tells why.
+bool MoveNoReplace(const QString& from, const QString& to);

@@ -64,6 +64,7 @@ void TForm1::FormCreate()
     CurrentFolder.clear();
     ListingEnabled = true;
     UpdateExamples();
+    UpdateUndoAction();
 }
 
 void TForm1::MakeOutputFolder(const QString& folder)

@@ -5,6 +5,7 @@
 #include "engine/errorlog.h"
 #include "engine/renamerun.h"
 #include "engine/takenreader.h"
+#include "engine/runjournal.h"
 #include "engine/workthread.h"
 #include "naming/naming.h"
 #include "ui/helprouter.h"
@@ -86,6 +87,10 @@ public Q_SLOTS:
     void ToolButton12Click();
     void logTimerTimer();
     void Exit1Click();
+    void UndoRun1Click();
+    // At start: offers to undo a run that did not finish (the program was
+    // killed, the machine lost power).
+    void OfferUnfinishedRun();
     void Content1Click();
     void About1Click();
 
@@ -137,6 +142,9 @@ private:
     QString TreeFolderPath() override;
     void ListFolder(const QString& folder, std::vector<FileRow> rows) override;
     void ShowPendingProgress();
+    // Enables Undo Last Run when the newest journal can be undone.
+    void UpdateUndoAction();
+    void UndoJournal(Journal& journal);
 
     // The rename list's capture times: read in the background, rows in view first.
     void FeedTakenReader();

@@ -129,8 +129,10 @@ void BuildMenu(QMainWindow* form, Form1Ui& ui)
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* file = Named(bar->addMenu(QStringLiteral("&File")), "d1");
     ui.Exit1 = Named(file->addAction(QStringLiteral("E&xit")), "Exit1");
-    for (auto [name, text] : {std::pair{"Edit1", "&Edit"}, std::pair{"Action1", "&Action"}})
-        Named(bar->addMenu(QString::fromLatin1(text)), name)->menuAction()->setVisible(false);
+    ui.Edit1 = Named(bar->addMenu(QStringLiteral("&Edit")), "Edit1");
+    ui.UndoRun1 = Named(ui.Edit1->addAction(QStringLiteral("&Undo Last Run")), "UndoRun1");
+    ui.UndoRun1->setEnabled(false);
+    Named(bar->addMenu(QStringLiteral("&Action")), "Action1")->menuAction()->setVisible(false);
     QMenu* help = Named(bar->addMenu(QStringLiteral("&Help")), "Help1");
     ui.Content1 = Named(help->addAction(QStringLiteral("&Content")), "Content1");
     Named(help->addSeparator(), "N1");

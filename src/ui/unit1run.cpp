@@ -81,6 +81,7 @@ void TForm1::renameButtonClick()
                           outcome->Error = work_.Failure();
                       Guard([&] {
                           RunContext finishing = Context();
+                          UpdateUndoAction();
                           FinishRun(finishing, std::move(*outcome));
                       });
                   });

@@ -76,6 +76,8 @@ struct Form1Ui {
     QTimer* logTimer = nullptr;
 
     QAction* Exit1 = nullptr;
+    QMenu* Edit1 = nullptr;
+    QAction* UndoRun1 = nullptr;
     QAction* Content1 = nullptr;
     QAction* About1 = nullptr;
 };

@@ -97,6 +97,7 @@ void TForm1::WireControls()
     connect(ui_.ToolButton12, &QToolButton::clicked, this, &TForm1::ToolButton12Click);
     connect(ui_.logTimer, &QTimer::timeout, this, &TForm1::logTimerTimer);
     connect(ui_.Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(ui_.UndoRun1, &QAction::triggered, this, &TForm1::UndoRun1Click);
     connect(ui_.Content1, &QAction::triggered, this, &TForm1::Content1Click);
     connect(ui_.About1, &QAction::triggered, this, &TForm1::About1Click);
 }

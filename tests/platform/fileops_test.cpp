@@ -1,4 +1,5 @@
 #include "platform/fileops.h"
+#include "platform/pendingcopy.h"
 #include "platform/platformerror.h"
 #include "support/fixtures.h"
 
@@ -169,7 +170,11 @@ TEST_F(FileOps, CopyTakesContentPermissionsAndLastWriteTime)
     SetFileTimes(At("source.jpg"), written.addDays(3), written);
     const QString out = MakeDir("out");
 
-    ASSERT_TRUE(CopyReplacing(At("source.jpg"), out + QStringLiteral("/copy.jpg")));
+    PendingCopy pending(At("source.jpg"), out + QStringLiteral("/copy.jpg"));
+    ASSERT_TRUE(pending.Ok());
+    EXPECT_EQ(pending.Stamp().Size, content.size());
+    ASSERT_TRUE(pending.Place());
+    EXPECT_EQ(StampOf(out + QStringLiteral("/copy.jpg")), pending.Stamp());
 
     EXPECT_EQ(ReadFile(out + QStringLiteral("/copy.jpg")), content);
     const QFileInfo copy(out + QStringLiteral("/copy.jpg"));
@@ -179,14 +184,23 @@ TEST_F(FileOps, CopyTakesContentPermissionsAndLastWriteTime)
     EXPECT_EQ(ReadFile(At("source.jpg")), content);
 }
 
-TEST_F(FileOps, CopyReplacesAnEarlierTarget)
+TEST_F(FileOps, CopyNeverReplacesAnEarlierTargetAndLeavesNoTemporaryFile)
 {
     WriteFile(At("source.jpg"), "new content");
     const QString out = MakeDir("out");
-    WriteFile(out + QStringLiteral("/target.jpg"), "earlier target, longer than the new one");
-    ASSERT_TRUE(CopyReplacing(At("source.jpg"), out + QStringLiteral("/target.jpg")));
-    EXPECT_EQ(ReadFile(out + QStringLiteral("/target.jpg")), "new content");
+    WriteFile(out + QStringLiteral("/target.jpg"), "earlier target");
+    {
+        PendingCopy copy(At("source.jpg"), out + QStringLiteral("/target.jpg"), out + QStringLiteral("/.named-temp"));
+        ASSERT_TRUE(copy.Ok());
+        EXPECT_EQ(ReadFile(out + QStringLiteral("/.named-temp")), "new content");
+        EXPECT_FALSE(copy.Place());
+    }
+    EXPECT_EQ(ReadFile(out + QStringLiteral("/target.jpg")), "earlier target");
     EXPECT_EQ(Entries(out), QStringList {QStringLiteral("target.jpg")});
+    // A temporary name that is taken is never written into.
+    WriteFile(out + QStringLiteral("/.taken"), "someone's");
+    EXPECT_FALSE(PendingCopy(At("source.jpg"), out + QStringLiteral("/new.jpg"), out + QStringLiteral("/.taken")).Ok());
+    EXPECT_EQ(ReadFile(out + QStringLiteral("/.taken")), "someone's");
 }
 
 TEST_F(FileOps, FailedCopyLeavesNoTemporaryFileAndTheTargetIntact)
@@ -210,7 +224,10 @@ TEST_F(FileOps, FailedCopyLeavesNoTemporaryFileAndTheTargetIntact)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
-        EXPECT_FALSE(CopyReplacing(c.Source, c.Target));
+        {
+            PendingCopy copy(c.Source, c.Target);
+            EXPECT_FALSE(copy.Ok() && copy.Place());
+        }
         EXPECT_EQ(Entries(out), (QStringList {QStringLiteral("folder.jpg"), QStringLiteral("target.jpg")}));
         EXPECT_EQ(ReadFile(out + QStringLiteral("/target.jpg")), "earlier");
         EXPECT_TRUE(Entries(out + QStringLiteral("/folder.jpg")).isEmpty());
@@ -223,8 +240,8 @@ TEST_F(FileOps, CopyRefusesASourceThatIsItsOwnTarget)
     const QString out = MakeDir("out");
     WriteFile(out + QStringLiteral("/p.jpg"), "only copy");
     ASSERT_TRUE(QFile::link(out, At("alias")));
-    EXPECT_FALSE(CopyReplacing(At("alias/p.jpg"), out + QStringLiteral("/p.jpg")));
-    EXPECT_FALSE(CopyReplacing(out + QStringLiteral("/p.jpg"), out + QStringLiteral("/p.jpg")));
+    EXPECT_FALSE(PendingCopy(At("alias/p.jpg"), out + QStringLiteral("/p.jpg")).Ok());
+    EXPECT_FALSE(PendingCopy(out + QStringLiteral("/p.jpg"), out + QStringLiteral("/p.jpg")).Ok());
     EXPECT_EQ(ReadFile(out + QStringLiteral("/p.jpg")), "only copy");
     EXPECT_EQ(Entries(out), QStringList {QStringLiteral("p.jpg")});
 }

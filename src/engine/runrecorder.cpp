@@ -1,0 +1,122 @@
+#include "engine/runrecorder.h"
+
+#include "platform/durable.h"
+#include "platform/pendingcopy.h"
+
+#include <QFileInfo>
+
+RunRecorder::RunRecorder(JournalMode mode, WorkReporter& reporter)
+    : mode_(mode), reporter_(reporter)
+{
+}
+
+void RunRecorder::Planned(const std::vector<EntryStep>& plan)
+{
+    for (const EntryStep& step : plan) {
+        if (step.Index >= static_cast<int>(planIndex_.size()))
+            planIndex_.resize(static_cast<size_t>(step.Index) + 1, -1);
+        planIndex_[static_cast<size_t>(step.Index)] = static_cast<int>(plan_.size());
+        plan_.push_back({ step.Source, step.Target, {}, StampOf(step.Source) });
+    }
+    QString why;
+    journal_ = RunJournal::Begin(mode_, plan_, why);
+    if (!journal_) {
+        reporter_.Log(QStringLiteral("Undo journal unavailable: ") + why);
+        for (PlannedEntry& entry : plan_)
+            entry.Temp.clear();
+    }
+}
+
+int RunRecorder::PlanIndex(int i) const
+{
+    return i >= 0 && i < static_cast<int>(planIndex_.size()) ? planIndex_[static_cast<size_t>(i)] : -1;
+}
+
+RunRecorder::~RunRecorder()
+{
+    Finish();
+}
+
+void RunRecorder::Note(bool written, const QString& why)
+{
+    if (written || !journal_)
+        return;
+    reporter_.Log(QStringLiteral("Undo journal unavailable: ") + why);
+    journal_.reset();
+}
+
+void RunRecorder::After(const EntryStep& step, EntryResult result)
+{
+    const int p = PlanIndex(step.Index);
+    if (mode_ != JournalMode::Rename || result != EntryResult::Done || p < 0)
+        return;
+    changedFolders_.insert(QFileInfo(plan_[static_cast<size_t>(p)].Source).path());
+    QString why;
+    if (journal_)
+        Note(journal_->Done(p, why), why);
+}
+
+bool RunRecorder::Copy(const EntryStep& step)
+{
+    const int p = PlanIndex(step.Index);
+    if (p < 0)
+        return false;
+    const PlannedEntry& entry = plan_[static_cast<size_t>(p)];
+    PendingCopy copy(entry.Source, entry.Target, entry.Temp);
+    if (!copy.Ok())
+        return false;
+    QString why;
+    if (journal_)
+        Note(journal_->Copied(p, copy.Stamp(), why), why);
+    TrashSlot slot;
+    if (!MoveAside(p, entry.Target, slot))
+        return false;
+    changedFolders_.insert(QFileInfo(entry.Target).path());
+    if (!copy.Place()) {
+        if (!slot.IsNull())
+            RestoreFromTrash(slot, entry.Target);
+        return false;
+    }
+    if (journal_)
+        Note(journal_->Done(p, why), why);
+    return true;
+}
+
+// A file of the target's name goes to the Trash, recorded before it moves.
+bool RunRecorder::MoveAside(int p, const QString& target, TrashSlot& slot)
+{
+    const FileStamp old = StampOf(target);
+    if (!old.Valid)
+        return true;
+    const QFileInfo file(target);
+    if (file.isDir() && !file.isSymLink())
+        return false;
+    QString why;
+    slot = ReserveTrashSlot(target, why);
+    if (slot.IsNull())
+        return false;
+    if (journal_)
+        Note(journal_->Replacing(p, slot, old, why), why);
+    if (!MoveIntoTrash(target, slot))
+        return false;
+    trashFolders_.insert(QFileInfo(slot.FilesPath).path());
+    return true;
+}
+
+void RunRecorder::Finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    if (mode_ == JournalMode::Copy && !changedFolders_.isEmpty())
+        SyncFileSystemOf(*changedFolders_.cbegin()); // the copies' data and names in one call
+    for (const QString& folder : std::as_const(changedFolders_))
+        SyncFolder(folder);
+    for (const QString& folder : std::as_const(trashFolders_)) {
+        SyncFolder(folder);
+        SyncFolder(QFileInfo(folder).path() + QStringLiteral("/info"));
+    }
+    QString why;
+    if (journal_)
+        Note(journal_->Finish(why), why);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/runjournal.h"
+#include "engine/runwork.h"
+
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// What a run does beyond renaming and copying, so that it can be undone and
+// survives a power cut: the journal of the run, the Trash for a file that a
+// copy takes the name of, and the flush to disk before the run reports done.
+// A journal that cannot be written costs one log line, not the run. Used on
+// the run's own thread, through the run's per-entry steps.
+class RunRecorder {
+public:
+    RunRecorder(JournalMode mode, WorkReporter& reporter);
+    // Finish() when the run ends early (an error): what it did stays undoable.
+    ~RunRecorder();
+    RunRecorder(const RunRecorder&) = delete;
+    RunRecorder& operator=(const RunRecorder&) = delete;
+
+    // The entries the run is about to touch: the journal's plan.
+    void Planned(const std::vector<EntryStep>& plan);
+    // Rename mode: the entry's outcome.
+    void After(const EntryStep& step, EntryResult result);
+    // Copy mode: copies the entry to its target. A file of the target's name
+    // goes to the Trash first; false, with nothing changed, when the copy
+    // fails or no Trash takes that file.
+    bool Copy(const EntryStep& step);
+    // Puts the run's files and folder entries on disk and marks the journal
+    // finished.
+    void Finish();
+
+private:
+    int PlanIndex(int i) const;
+    bool MoveAside(int p, const QString& target, TrashSlot& slot);
+    // Checks a journal write; the first failure is logged, and undo is off.
+    void Note(bool written, const QString& why);
+
+    JournalMode mode_;
+    WorkReporter& reporter_;
+    std::vector<PlannedEntry> plan_;
+    std::vector<int> planIndex_; // entry -> plan index, -1 when not planned
+    std::unique_ptr<RunJournal> journal_;
+    QSet<QString> changedFolders_;
+    QSet<QString> trashFolders_;
+    bool finished_ = false;
+};

@@ -1,0 +1,139 @@
+#include "engine/runjournal.h"
+#include "engine/undorun.h"
+
+#include "runfixture.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+class JournalTest : public RunTest {
+protected:
+    // Renames a.jpg, b.jpg, c.jpg of a fresh folder; returns the journal's path.
+    QString RenameThree()
+    {
+        trip_ = Dir(QStringLiteral("trip"));
+        QueueNew({trip_ + "a.jpg", trip_ + "b.jpg", trip_ + "c.jpg"});
+        EXPECT_TRUE(Run(Options(QStringLiteral("trip"), RenameMode::RenameInPlace, Root())).isEmpty());
+        return LastJournalPath();
+    }
+    static int ModeOf(const QString& path)
+    {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+    QString trip_;
+};
+
+TEST_F(JournalTest, ARunWritesItsPlanAndProgressPrivately)
+{
+    const QString path = RenameThree();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(QFileInfo(path).path(), qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/zanvero"));
+    EXPECT_EQ(ModeOf(QFileInfo(path).path()), 0700);
+    EXPECT_EQ(ModeOf(path), 0600);
+    Journal journal;
+    QString why;
+    ASSERT_TRUE(ReadJournal(path, journal, why)) << why.toStdString();
+    EXPECT_EQ(journal.Mode, JournalMode::Rename);
+    EXPECT_TRUE(journal.Finished);
+    ASSERT_EQ(journal.Entries.size(), 3u);
+    EXPECT_EQ(journal.Entries[1].Source, trip_ + "b.jpg");
+    EXPECT_EQ(journal.Entries[1].Target, trip_ + "trip-002.jpg");
+    EXPECT_EQ(journal.Entries[1].SourceStamp, StampOf(trip_ + "trip-002.jpg"));
+    EXPECT_EQ(journal.DoneCount(), 3);
+}
+
+TEST_F(JournalTest, OnlyTheNewestJournalsAreKept)
+{
+    std::vector<PlannedEntry> none;
+    QString why;
+    QString first;
+    for (int i = 0; i < KeptJournals + 2; ++i) {
+        auto journal = RunJournal::Begin(JournalMode::Rename, none, why);
+        ASSERT_TRUE(journal) << why.toStdString();
+        if (i == 0)
+            first = journal->Path();
+    }
+    EXPECT_EQ(JournalPaths().size(), KeptJournals);
+    EXPECT_FALSE(JournalPaths().contains(first));
+}
+
+// Each bad journal is refused with a reason, and an undo never starts.
+TEST_F(JournalTest, BadJournalsAreRefused)
+{
+    const QString path = RenameThree();
+    const QByteArray good = ReadFile(path);
+    const QMap<QString, QByteArray> renamed = FilesBelow(trip_);
+    const QString bad = QFileInfo(path).path() + QStringLiteral("/99999999-bad.journal");
+    struct Case {
+        const char* Name;
+        std::function<void()> Make;
+    };
+    const auto write = [&](const QByteArray& text) {
+        QFile::remove(bad);
+        WriteFile(bad, text);
+        ::chmod(QFile::encodeName(bad).constData(), 0600);
+    };
+    const Case cases[] = {
+        {"empty", [&] { write({}); }},
+        {"cut within the plan", [&] { write(good.left(good.indexOf("\nS\t"))); }},
+        {"a damaged byte", [&] { QByteArray t = good; t[t.indexOf("b.jpg")] = 'x'; write(t); }},
+        {"a path edited by hand", [&] { QByteArray t = good; write(t.replace("trip-001.jpg", "../etc/x.jp")); }},
+        {"a line taken out", [&] { QByteArray t = good; const qsizetype d = t.indexOf("\nD\t"); write(t.remove(d, t.indexOf('\n', d + 1) - d)); }},
+        {"not a journal", [&] { write("hello\n"); }},
+        {"not the user's", [&] { write(good); ASSERT_EQ(::chown(QFile::encodeName(bad).constData(), 1, 1), 0); }},
+        {"open to others", [&] { write(good); ::chmod(QFile::encodeName(bad).constData(), 0666); }},
+        {"a link", [&] { QFile::remove(bad); QFile::link(path, bad); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Make();
+        ASSERT_EQ(LastJournalPath(), bad);
+        Journal journal;
+        QString why;
+        EXPECT_FALSE(ReadJournal(bad, journal, why));
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(FilesBelow(trip_), renamed);
+    }
+    QFile::remove(bad);
+}
+
+TEST_F(JournalTest, ALastLineCutShortInAnUnfinishedRunIsDropped)
+{
+    trip_ = Dir(QStringLiteral("trip"));
+    WriteFile(trip_ + "a.jpg", "a");
+    WriteFile(trip_ + "b.jpg", "b");
+    std::vector<PlannedEntry> plan {{trip_ + "a.jpg", trip_ + "x.jpg", {}, StampOf(trip_ + "a.jpg")},
+                                    {trip_ + "b.jpg", trip_ + "y.jpg", {}, StampOf(trip_ + "b.jpg")}};
+    QString why;
+    auto writer = RunJournal::Begin(JournalMode::Rename, plan, why);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(QFile::rename(trip_ + "a.jpg", trip_ + "x.jpg") && writer->Done(0, why));
+    ASSERT_TRUE(QFile::rename(trip_ + "b.jpg", trip_ + "y.jpg")); // its record never made it whole
+    const QString path = writer->Path();
+    writer.reset();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("D\t1\t#00ab");
+    file.close();
+
+    Journal journal;
+    ASSERT_TRUE(ReadJournal(path, journal, why)) << why.toStdString();
+    EXPECT_FALSE(journal.Finished);
+    EXPECT_EQ(journal.DoneCount(), 1);
+    QStringList lines;
+    UndoRun(journal, [&](const QString& line) { lines.append(line); });
+    EXPECT_EQ(lines, QStringList());
+    // The file whose record was lost is known by its stamp.
+    EXPECT_EQ(FilesBelow(trip_), (QMap<QString, QByteArray> {{"a.jpg", "a"}, {"b.jpg", "b"}}));
+    ASSERT_TRUE(ReadJournal(path, journal, why)) << why.toStdString();
+    EXPECT_TRUE(journal.Undone);
+}
+} // namespace

@@ -1,0 +1,150 @@
+#include "engine/runjournal.h"
+#include "engine/undorun.h"
+
+#include "runfixture.h"
+#include "support/fixtures.h"
+#include "support/scopedenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+class UndoTest : public RunTest {
+protected:
+    Journal Last()
+    {
+        Journal journal;
+        QString why;
+        EXPECT_TRUE(ReadJournal(LastJournalPath(), journal, why)) << why.toStdString();
+        return journal;
+    }
+    // Undoes the last run; returns its log lines.
+    QStringList Undo(UndoOutcome* outcome = nullptr)
+    {
+        Journal journal = Last();
+        EXPECT_TRUE(CanUndo(journal));
+        QStringList lines;
+        const UndoOutcome done = UndoRun(journal, [&](const QString& line) { lines.append(line); });
+        if (outcome)
+            *outcome = done;
+        EXPECT_FALSE(CanUndo(Last())) << "a second undo of the same run";
+        return lines;
+    }
+    QString TrashFiles() const { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files"); }
+    QByteArrayList Trashed() const
+    {
+        QByteArrayList contents;
+        for (const QString& name : QDir(TrashFiles()).entryList(QDir::Files))
+            contents.append(ReadFile(TrashFiles() + u'/' + name));
+        std::sort(contents.begin(), contents.end());
+        return contents;
+    }
+};
+
+TEST_F(UndoTest, RenameRunIsUndoneLastFirstWhereTheFileIsStillTheSame)
+{
+    const QString trip = Dir(QStringLiteral("trip"));
+    QueueNew({trip + "a.jpg", trip + "b.jpg", trip + "c.jpg", trip + "d.jpg", trip + "e.jpg"});
+    ASSERT_TRUE(Run(Options(QStringLiteral("trip"), RenameMode::RenameInPlace, Root())).isEmpty());
+    WriteFile(trip + "b.jpg", "a new b");                       // old name taken
+    WriteFile(trip + "trip-003.jpg", "c.jpg, edited since");    // changed
+    QFile::remove(trip + "trip-004.jpg");                       // gone
+    QFile::remove(trip + "trip-005.jpg");                       // same bytes, another file
+    WriteFile(trip + "trip-005.jpg", "e.jpg");
+
+    UndoOutcome outcome;
+    EXPECT_EQ(Undo(&outcome),
+              (QStringList {"Undo refused: " + trip + "trip-005.jpg is no longer the file the run renamed",
+                            "Undo refused: " + trip + "trip-004.jpg is gone",
+                            "Undo refused: " + trip + "trip-003.jpg is no longer the file the run renamed",
+                            "Undo refused: " + trip + "trip-002.jpg: its old name b.jpg is taken"}));
+    EXPECT_EQ(outcome.Undone, 1);
+    EXPECT_EQ(FilesBelow(trip), (QMap<QString, QByteArray> {{"a.jpg", "a.jpg"},
+                                                             {"b.jpg", "a new b"},
+                                                             {"trip-002.jpg", "b.jpg"},
+                                                             {"trip-003.jpg", "c.jpg, edited since"},
+                                                             {"trip-005.jpg", "e.jpg"}}));
+    ApplyUndoToList(List, outcome);
+    EXPECT_EQ(List.Row(0).Name, QStringLiteral("a.jpg"));
+    EXPECT_EQ(List.Row(0).SourcePath(), trip + "a.jpg");
+    EXPECT_EQ(List.Row(1).SourcePath(), trip + "trip-002.jpg");
+}
+
+TEST_F(UndoTest, ChainedRenamesComeBackInOrder)
+{
+    // b.jpg takes the free name c.jpg first, then a.jpg takes b.jpg.
+    const QString trip = Dir(QStringLiteral("trip"));
+    QueueNew({trip + "b.jpg", trip + "a.jpg"});
+    // No naming pattern gives such a chain; its journal is made by hand.
+    std::vector<PlannedEntry> plan {{trip + "b.jpg", trip + "c.jpg", {}, StampOf(trip + "b.jpg")},
+                                    {trip + "a.jpg", trip + "b.jpg", {}, StampOf(trip + "a.jpg")}};
+    QString why;
+    auto journal = RunJournal::Begin(JournalMode::Rename, plan, why);
+    ASSERT_TRUE(journal) << why.toStdString();
+    ASSERT_TRUE(QFile::rename(trip + "b.jpg", trip + "c.jpg") && journal->Done(0, why));
+    ASSERT_TRUE(QFile::rename(trip + "a.jpg", trip + "b.jpg") && journal->Done(1, why));
+    ASSERT_TRUE(journal->Finish(why));
+    EXPECT_TRUE(Undo().isEmpty());
+    EXPECT_EQ(FilesBelow(trip), (QMap<QString, QByteArray> {{"a.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}}));
+}
+
+TEST_F(UndoTest, CopyRunRemovesItsCopiesAndBringsBackWhatTheyReplaced)
+{
+    const QString trip = Dir(QStringLiteral("trip"));
+    const QString out = Dir(QStringLiteral("out"));
+    WriteFile(out + "trip-001.jpg", "old 1");
+    WriteFile(out + "trip-002.jpg", "old 2");
+    WriteFile(out + "keep.txt", "not the run's");
+    QueueNew({trip + "a.jpg", trip + "b.jpg", trip + "c.jpg", trip + "d.jpg"});
+    ASSERT_TRUE(Run(Options(QStringLiteral("trip"), RenameMode::CopyToOutput, out)).isEmpty());
+    EXPECT_EQ(FilesBelow(out), (QMap<QString, QByteArray> {{"keep.txt", "not the run's"},
+                                                            {"trip-001.jpg", "a.jpg"},
+                                                            {"trip-002.jpg", "b.jpg"},
+                                                            {"trip-003.jpg", "c.jpg"},
+                                                            {"trip-004.jpg", "d.jpg"}}));
+    EXPECT_EQ(Trashed(), (QByteArrayList {"old 1", "old 2"}));
+    EXPECT_EQ(Last().DoneCount(), 4);
+
+    WriteFile(out + "trip-002.jpg", "b.jpg, edited since");
+    QFile::remove(out + "trip-004.jpg");
+    EXPECT_EQ(Undo(), (QStringList {"Undo refused: " + out + "trip-004.jpg is gone",
+                                    "Undo refused: " + out + "trip-002.jpg is no longer the file the run copied"}));
+    EXPECT_EQ(FilesBelow(out), (QMap<QString, QByteArray> {{"keep.txt", "not the run's"},
+                                                            {"trip-001.jpg", "old 1"},
+                                                            {"trip-002.jpg", "b.jpg, edited since"}}));
+    EXPECT_EQ(Trashed(), QByteArrayList {"old 2"});
+    EXPECT_EQ(FilesBelow(trip).size(), 4);
+}
+
+TEST_F(UndoTest, CopyWithoutATrashRefusesToReplaceAndKeepsTheOldFile)
+{
+    const QString trip = Dir(QStringLiteral("trip"));
+    const QString out = Dir(QStringLiteral("out"));
+    WriteFile(Root() + "/notafolder", "x");
+    const ScopedEnv data("XDG_DATA_HOME", Root() + "/notafolder");
+    WriteFile(out + "trip-001.jpg", "old 1");
+    QueueNew({trip + "a.jpg", trip + "b.jpg"});
+    EXPECT_EQ(Run(Options(QStringLiteral("trip"), RenameMode::CopyToOutput, out)),
+              QStringList {"Rename failed:" + trip + "a.jpg To " + out + "trip-001.jpg"});
+    EXPECT_EQ(FilesBelow(out), (QMap<QString, QByteArray> {{"trip-001.jpg", "old 1"}, {"trip-002.jpg", "b.jpg"}}));
+    EXPECT_EQ(MarksOf(List), (QStringList {"clear", "set"}));
+    EXPECT_EQ(Undo(), QStringList());
+    EXPECT_EQ(FilesBelow(out), (QMap<QString, QByteArray> {{"trip-001.jpg", "old 1"}}));
+}
+
+TEST_F(UndoTest, AnUnwritableJournalCostsOneLineNotTheRun)
+{
+    const QString trip = Dir(QStringLiteral("trip"));
+    WriteFile(Root() + "/notafolder", "x");
+    const ScopedEnv state("XDG_STATE_HOME", Root() + "/notafolder");
+    QueueNew({trip + "a.jpg", trip + "b.jpg"});
+    const QStringList lines = Run(Options(QStringLiteral("trip"), RenameMode::RenameInPlace, Root()));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Undo journal unavailable: "))) << lines[0].toStdString();
+    EXPECT_EQ(FilesBelow(trip), (QMap<QString, QByteArray> {{"trip-001.jpg", "a.jpg"}, {"trip-002.jpg", "b.jpg"}}));
+    EXPECT_TRUE(LastJournalPath().isEmpty());
+}
+} // namespace
