@@ -2,6 +2,7 @@
 
 #include "engine/journalformat.h"
 #include "platform/durable.h"
+#include "platform/fileops.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -61,6 +62,12 @@ void Prune()
     QStringList paths = JournalPaths();
     while (paths.size() > KeptJournals)
         QFile::remove(paths.takeFirst());
+    // Plans of runs that were stopped before they began.
+    const QDir folder(JournalFolder());
+    const QDateTime aWhileAgo = QDateTime::currentDateTime().addSecs(-60);
+    for (const QFileInfo& part : folder.entryInfoList({ QStringLiteral("*.part") }, QDir::Files | QDir::Hidden))
+        if (part.lastModified() < aWhileAgo)
+            QFile::remove(part.filePath());
 }
 
 QByteArrayList PlanFields(const PlannedEntry& entry)
@@ -110,33 +117,43 @@ std::unique_ptr<RunJournal> RunJournal::Begin(JournalMode mode, std::vector<Plan
         return nullptr;
     const QString runId = NewRunId();
     const QString path = JournalFolder() + u'/' + runId + Suffix;
-    const int fd = ::open(QFile::encodeName(path).constData(),
+    // Written under a name of its own first: a journal is never seen without its whole plan.
+    const QString part = path + QStringLiteral(".part");
+    const int fd = ::open(QFile::encodeName(part).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        why = QStringLiteral("%1: %2").arg(path, SystemText());
+        why = QStringLiteral("%1: %2").arg(part, SystemText());
         return nullptr;
     }
-    std::unique_ptr<RunJournal> journal(new RunJournal(path, runId, fd));
-    const bool copy = mode == JournalMode::Copy;
-    QByteArray text = fmt::Line({ "ZANVERO-RUN-JOURNAL", "1", copy ? "copy" : "rename",
-                                  QByteArray::number(static_cast<qsizetype>(plan.size())) },
-                                journal->chain_);
-    for (size_t i = 0; i < plan.size(); ++i) {
-        if (copy)
-            plan[i].Temp = QFileInfo(plan[i].Target).path() + QStringLiteral("/.zanvero-copy-") + runId + u'-'
-                + QString::number(i);
-        text += fmt::Line(PlanFields(plan[i]), journal->chain_);
-    }
-    text += fmt::Line({ "S" }, journal->chain_);
+    std::unique_ptr<RunJournal> journal(new RunJournal(part, runId, fd));
+    const QByteArray text = journal->PlanText(mode, plan);
     // The plan and the journal's name are on disk before any file is touched.
-    if (::write(fd, text.constData(), static_cast<size_t>(text.size())) != text.size() || ::fdatasync(fd) != 0
-        || !SyncFolder(JournalFolder())) {
-        why = QStringLiteral("%1: %2").arg(path, SystemText());
+    const bool written = ::write(fd, text.constData(), static_cast<size_t>(text.size())) == text.size()
+        && ::fdatasync(fd) == 0 && MoveNoReplace(part, path);
+    if (written)
+        journal->path_ = path;
+    if (!written || !SyncFolder(JournalFolder())) {
+        why = QStringLiteral("%1: %2").arg(journal->path_, SystemText());
         journal->Abandon();
         return nullptr;
     }
     Prune();
     return journal;
+}
+
+QByteArray RunJournal::PlanText(JournalMode mode, std::vector<PlannedEntry>& plan)
+{
+    const bool copy = mode == JournalMode::Copy;
+    QByteArray text = fmt::Line({ "ZANVERO-RUN-JOURNAL", "1", copy ? "copy" : "rename",
+                                  QByteArray::number(static_cast<qsizetype>(plan.size())) },
+                                chain_);
+    for (size_t i = 0; i < plan.size(); ++i) {
+        if (copy)
+            plan[i].Temp = QFileInfo(plan[i].Target).path() + QStringLiteral("/.zanvero-copy-") + runId_ + u'-'
+                + QString::number(i);
+        text += fmt::Line(PlanFields(plan[i]), chain_);
+    }
+    return text + fmt::Line({ "S" }, chain_);
 }
 
 bool RunJournal::Copied(int i, const FileStamp& copy, QString& why)

@@ -77,6 +77,7 @@ public:
 
 private:
     RunJournal(QString path, QString runId, int fd);
+    QByteArray PlanText(JournalMode mode, std::vector<PlannedEntry>& plan);
     bool Record(const QByteArrayList& fields, QString& why);
     bool Flush(QString& why);
     void Abandon();

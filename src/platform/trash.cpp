@@ -63,6 +63,7 @@ bool OwnFolder(const QString& path)
 
 bool MakeTrash(const QString& trash)
 {
+    QDir().mkpath(QFileInfo(trash).path());
     return OwnFolder(trash) && OwnFolder(trash + QStringLiteral("/files")) && OwnFolder(trash + QStringLiteral("/info"));
 }
 

@@ -147,7 +147,10 @@ protected:
             CheckNo(found, originals);
     }
 
-    QTemporaryDir tmp_;
+    // On a memory file system where there is one: the kill test is about
+    // what a killed process leaves, not about the disk.
+    QTemporaryDir tmp_ {QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zanvero-kill-XXXXXX")
+                                                                 : QDir::tempPath() + QStringLiteral("/zanvero-kill-XXXXXX")};
 };
 
 TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
