@@ -8,9 +8,12 @@
 #include "engine/errorlog.h"
 #include "engine/preview.h"
 #include "engine/renamerun.h"
+#include "engine/runjournal.h"
+#include "engine/undorun.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -73,10 +76,22 @@ struct Engine {
     {
         RunContext context {List, Folder, Output, Log, Observer};
         RunRename(context, options);
-        if (!Log.TakePending().isEmpty())
-            std::fprintf(stderr, "the run logged refusals\n");
+        for (const QString& line : Log.TakePending())
+            if (!line.startsWith(QStringLiteral("Undo journal unavailable: ")))
+                std::fprintf(stderr, "the run logged: %s\n", qPrintable(line));
     }
 };
+
+void UndoLastRun()
+{
+    Journal journal;
+    QString why;
+    if (!ReadJournal(LastJournalPath(), journal, why)) {
+        std::fprintf(stderr, "no journal: %s\n", qPrintable(why));
+        return;
+    }
+    UndoRun(journal, [](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
+}
 
 void PreviewWithDates(const QTemporaryDir& root)
 {
@@ -105,12 +120,28 @@ void RenameRun(const QTemporaryDir& root)
         MakeEmptyFiles(folder, 10000, QStringLiteral("f"), QStringLiteral(".jpg"));
         QueueFolder(engine.List, folder);
     };
-    const double ours = MedianMs(Runs, [&] { engine.Run(BenchOptions(RenameMode::RenameInPlace, folder)); }, fresh);
+    const auto run = [&] { engine.Run(BenchOptions(RenameMode::RenameInPlace, folder)); };
+    const double ours = MedianMs(Runs, run, fresh);
+    const double undo = MedianMs(Runs, [&] { UndoLastRun(); }, [&] { fresh(); run(); });
+    double unjournaled = 0;
+    {
+        // A journal folder that cannot be made: the same run without a journal.
+        const QString noFolder = MakeFolder(root, QStringLiteral("nojournal")) + QStringLiteral("/file");
+        QFile(noFolder).open(QIODevice::WriteOnly);
+        const QByteArray state = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(noFolder));
+        unjournaled = MedianMs(Runs, run, fresh);
+        qputenv("XDG_STATE_HOME", state);
+    }
     const QString script = QStringLiteral("cd '%1' && rename 's/^f/trip-/' f*.jpg").arg(folder);
     const double perl = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, fresh);
     Report(QStringLiteral("engine.rename_run_10000"), ours);
     Report(QStringLiteral("engine.rename_run_10000.anchor.perl_rename"), perl);
     ReportRatio(QStringLiteral("engine.rename_run_10000"), ours, perl);
+    Report(QStringLiteral("engine.rename_run_10000.without_journal"), unjournaled);
+    Report(QStringLiteral("engine.rename_run_10000.journal_share"), 100.0 * (ours - unjournaled) / ours, QStringLiteral("%"));
+    Report(QStringLiteral("engine.undo_rename_10000"), undo);
+    ReportRatio(QStringLiteral("engine.undo_rename_10000.over_run"), undo, ours);
     EmptyFolder(folder);
 }
 
@@ -128,12 +159,17 @@ void CopyRun(const QTemporaryDir& root)
         ::sync();
     };
     const QString script = QStringLiteral("cp -p '%1'/* '%2'/").arg(source, out);
+    const QString durableScript = QStringLiteral("cp -r '%1'/. '%2'/ && sync").arg(source, out);
     ::sync();
     const double cp = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, empty);
+    const double cpSync = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), durableScript}, empty);
+    // The run reports done only once its copies are on disk.
     const double ours = MedianMs(Runs, [&] { engine.Run(BenchOptions(RenameMode::CopyToOutput, out)); }, empty);
     Report(QStringLiteral("engine.copy_run_200x5MiB"), ours);
     Report(QStringLiteral("engine.copy_run_200x5MiB.anchor.cp"), cp);
     ReportRatio(QStringLiteral("engine.copy_run_200x5MiB"), ours, cp);
+    Report(QStringLiteral("engine.copy_run_200x5MiB.anchor.cp_r_sync"), cpSync);
+    ReportRatio(QStringLiteral("engine.copy_run_200x5MiB.durable"), ours, cpSync);
     EmptyFolder(out);
     EmptyFolder(source);
 }
@@ -145,6 +181,9 @@ int main(int argc, char** argv)
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
+    // Journals and the Trash of the runs stay in the benchmark's own folder.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(root.filePath(QStringLiteral("state"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
     // Names given on the command line pick workloads: preview, rename, copy.
     const QStringList picked = app.arguments().mid(1);
     const auto wanted = [&](const char* name) { return picked.isEmpty() || picked.contains(QLatin1String(name)); };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -197,6 +198,9 @@ int main(int argc, char** argv)
     WindowDriver::PrepareProcess();
     QApplication app(argc, argv);
     QTemporaryDir root;
+    // The runs' journals and Trash stay in the benchmark's own folder.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(root.filePath(QStringLiteral("state"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
     WindowDriver window;
     StallMeter meter;
     Meter = &meter;

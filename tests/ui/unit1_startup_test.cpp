@@ -63,10 +63,10 @@ TEST_F(StartUp, LaysOutThePagesInOrderWithTheirCaptions)
     EXPECT_EQ(TabCaption("PageControl3", "TabSheet5"), QStringLiteral("Directory && Files"));
 }
 
-TEST_F(StartUp, HidesTheEmptyMenusAndOffersExitContentAndAbout)
+TEST_F(StartUp, HidesTheEmptyMenuAndOffersExitUndoContentAndAbout)
 {
     Form();
-    EXPECT_FALSE(Find<QMenu>("Edit1")->menuAction()->isVisible());
+    EXPECT_TRUE(Find<QMenu>("Edit1")->menuAction()->isVisible());
     EXPECT_FALSE(Find<QMenu>("Action1")->menuAction()->isVisible());
     EXPECT_TRUE(Find<QMenu>("d1")->menuAction()->isVisible());
     EXPECT_EQ(Find<QAction>("Exit1")->text(), QStringLiteral("E&xit"));
