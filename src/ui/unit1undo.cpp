@@ -32,6 +32,8 @@ void TForm1::UpdateUndoAction()
 
 void TForm1::UndoRun1Click()
 {
+    if (work_.Busy())
+        return;
     Guard([this] {
         Journal journal;
         QString why;

@@ -6,6 +6,7 @@
 #include "ui/shelltreeview.h"
 #include "ui/spinedit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ void TForm1::SetWorking(bool working)
             lockedControls_.append({control, control->isEnabled()});
             control->setEnabled(false);
         }
+        ui_.UndoRun1->setEnabled(false); // a run's own journal is the newest while it runs
         ui_.ProgressBar1->setTextVisible(true);
         // A sort would reorder the rows the work refers to by index; a sort
         // by "Taken" still waiting for its times is given up.
@@ -52,6 +54,7 @@ void TForm1::SetWorking(bool working)
         for (const auto& [control, enabled] : std::as_const(lockedControls_))
             control->setEnabled(enabled);
         lockedControls_.clear();
+        UpdateUndoAction();
     }
     for (TListView* view : {ui_.folderListView, ui_.readyListView})
         view->horizontalHeader()->setSectionsClickable(!working);
