@@ -188,6 +188,7 @@ TEST_F(LogBox, AltLettersReachTheMenuAndTheButtonsFromTheLog)
     // A button's mnemonic clicks it as an animated click, a moment later.
     Key(Qt::Key_P, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview.size() == 1; }));
+    ASSERT_TRUE(WaitForWork()); // the preview's work holds the Rename button meanwhile
     Find<QTabWidget>("PageControl1")->setCurrentWidget(Find<QWidget>("TabSheet3"));
     Memo()->setFocus();
     Key(Qt::Key_R, Qt::AltModifier);
