@@ -60,7 +60,7 @@ TEST_F(ScanFolderTest, FiltersNamesAndPassesOverFoldersHiddenAndSystemEntries)
         {"*.*", {"IMG.JPG", "a.jpg", "ab.jpg", "b.png", "link.jpg", "noext", "readonly.jpg", "x.jpg;y.png"}},
         {"*.jpg", {"IMG.JPG", "a.jpg", "ab.jpg", "link.jpg", "readonly.jpg"}},
         {"?.jpg", {"a.jpg"}},
-        {"*.jpg;*.png", {"x.jpg;y.png"}},
+        {"*.jpg;*.png", {"IMG.JPG", "a.jpg", "ab.jpg", "b.png", "link.jpg", "readonly.jpg", "x.jpg;y.png"}},
         {"NOEXT", {"noext"}},
         {"", {}},
         {"sub.jpg/*", {}},
