@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The desktop's Trash as the freedesktop.org Trash specification lays it
+// The desktop's Trash in the freedesktop.org layout that file managers lay
 // out: files/ holds the trashed files, info/ one "<name>.trashinfo" each
 // with the original path and the time of deletion. File managers list and
 // restore what is there.
