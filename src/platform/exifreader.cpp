@@ -12,20 +12,6 @@
 #include <vector>
 
 namespace {
-void PrepareExiv2Once()
-{
-    static const bool prepared = [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::LogMsg::setHandler(nullptr);
-        Exiv2::enableBMFF(true);
-        // The XMP toolkit's set-up is not safe to race: do it once, here,
-        // before any thread decodes a picture's metadata.
-        Exiv2::XmpParser::initialize();
-        return true;
-    }();
-    (void)prepared;
-}
-
 // Only regular files: opening a FIFO or a device for reading could block or never end.
 bool IsRegularFile(const std::string& encodedPath)
 {
@@ -120,6 +106,20 @@ QString ReadDateTagFast(const std::string& encodedPath)
     return ReadDateTag(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(encodedPath)));
 }
 } // namespace
+
+void PrepareExiv2Once()
+{
+    static const bool prepared = [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::LogMsg::setHandler(nullptr);
+        Exiv2::enableBMFF(true);
+        // The XMP toolkit's set-up is not safe to race: do it once, here,
+        // before any thread decodes a picture's metadata.
+        Exiv2::XmpParser::initialize();
+        return true;
+    }();
+    (void)prepared;
+}
 
 QString ExifDateTimeOriginal(const QString& path)
 {

@@ -8,3 +8,8 @@
 // metadata is read. Never fails: a file that is missing, no regular file, of
 // an unknown format, without EXIF data or without the tag gives the empty text.
 QString ExifDateTimeOriginal(const QString& path);
+
+// Sets Exiv2 up for the program: its log muted, ISO media (HEIC, CR3) read,
+// and the XMP toolkit made ready before any thread reads metadata. Every
+// reader of Exiv2 calls it first; calls after the first do nothing.
+void PrepareExiv2Once();

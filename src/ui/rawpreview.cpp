@@ -1,5 +1,7 @@
 #include "ui/rawpreview.h"
 
+#include "platform/exifreader.h"
+
 #include <QFile>
 
 #include <exiv2/exiv2.hpp>
@@ -8,17 +10,6 @@
 #include <string>
 
 namespace {
-void PrepareExiv2Once()
-{
-    static const bool prepared = [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::LogMsg::setHandler(nullptr);
-        Exiv2::enableBMFF(true);
-        return true;
-    }();
-    (void)prepared;
-}
-
 int TypeOf(const QByteArray& head)
 {
     PrepareExiv2Once();
