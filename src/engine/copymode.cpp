@@ -17,6 +17,7 @@ struct CopyRun {
     std::vector<bool> BadName; // refused before any other check
     // Queued sources and the copies made so far: no copy may replace them.
     std::set<std::pair<std::uint64_t, std::uint64_t>> Untouchable;
+    QSet<QString> RefusedCompanions; // their targets
 
     QString Source(int i) const { return Run.Entry(i).SourcePath(); }
     const QString& Target(int i) const { return Run.Target(i); }
@@ -85,28 +86,84 @@ EntryResult CopyEntry(CopyRun& copy, int i)
     }
     copy.Run.Before(i);
     if (!copy.Run.Recorder.Copy(copy.Run.Step(i))) {
-        copy.Drop(i, Failed);
+        copy.Run.Fail(i, Failed + copy.Source(i) + QStringLiteral(" To ") + copy.Target(i));
         return EntryResult::Failed;
     }
     Protect(copy, copy.Target(i));
     return EntryResult::Done;
 }
+
+// Targets of companions that the entries' checks refuse: a name that is not
+// one file name, a file of the folder list, or a queued source.
+QSet<QString> RefusedCompanionTargets(const CopyRun& copy)
+{
+    QSet<QString> refused;
+    const std::vector<Companion>& companions = copy.Run.Outcome.Companions;
+    if (companions.empty())
+        return refused;
+    QSet<QString> taken;
+    for (const FileRow& row : copy.Run.Input.Listed)
+        taken.insert((row.Directory + row.Name).toCaseFolded());
+    for (int i = 0; i < copy.Count(); ++i)
+        taken.insert(copy.Source(i).toCaseFolded());
+    for (const Companion& companion : companions)
+        if (!IsOneFileName(NewNameIn(companion.Target, copy.Run.Input.Options.OutputDir))
+            || taken.contains(companion.Target.toCaseFolded()))
+            refused.insert(companion.Target);
+    return refused;
+}
+
+EntryResult CopyCompanion(CopyRun& copy, int c)
+{
+    const EntryStep step = copy.Run.CompanionStep(c);
+    const QString line = step.Source + QStringLiteral(" To ") + step.Target;
+    const FileIdentity target = IdentityOf(step.Target);
+    if (copy.RefusedCompanions.contains(step.Target)
+        || (target.Valid && copy.Untouchable.count({ target.Device, target.Inode }))) {
+        copy.Run.RefuseCompanion(Refused + line);
+        return EntryResult::Refused;
+    }
+    copy.Run.Before(step);
+    if (!copy.Run.Recorder.Copy(step)) {
+        copy.Run.FailCompanion(Failed + line);
+        return EntryResult::Failed;
+    }
+    Protect(copy, step.Target);
+    return EntryResult::Done;
+}
+
+// The companions go along with an entry that was copied, and only then.
+void CopyCompanions(CopyRun& copy, int i, EntryResult result)
+{
+    if (result != EntryResult::Done)
+        return;
+    const auto [first, last] = copy.Run.CompanionsOf(i);
+    for (int c = first; c < last; ++c)
+        copy.Run.AfterCompanion(copy.Run.CompanionStep(c), CopyCompanion(copy, c));
+}
 } // namespace
 
 void RunCopyMode(RunState& run)
 {
-    CopyRun copy {run, {}, {}};
+    CopyRun copy {run, {}, {}, {}};
     CheckNames(copy);
     RefuseListedTargets(copy);
     RefuseQueuedTargets(copy);
+    copy.RefusedCompanions = RefusedCompanionTargets(copy);
     const int n = copy.Count();
     for (int i = 0; i < n; ++i)
         Protect(copy, copy.Source(i));
+    for (const Companion& companion : run.Outcome.Companions)
+        Protect(copy, companion.Source);
     run.Planned();
     int i = 0;
-    for (; i < n && run.GoOn(i); ++i)
-        if (run.Marked(i))
-            run.After(i, CopyEntry(copy, i));
+    for (; i < n && run.GoOn(i); ++i) {
+        if (!run.Marked(i))
+            continue;
+        const EntryResult result = CopyEntry(copy, i);
+        run.After(i, result);
+        CopyCompanions(copy, i, result);
+    }
     if (i == n)
         run.Reporter.Progress(WorkPhase::Files, n, n);
     run.StopAt(i);

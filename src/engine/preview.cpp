@@ -2,6 +2,7 @@
 
 #include "catalogue/renamelist.h"
 #include "engine/shotplan.h"
+#include "engine/sidecars.h"
 #include "naming/capturetime.h"
 #include "naming/datestamp.h"
 #include "naming/pathtext.h"
@@ -49,10 +50,19 @@ QString ShotStamp(const std::vector<FileRow>& rows, const std::vector<int>& memb
     return DateStampOfEntry(rows[static_cast<size_t>(members.front())]);
 }
 
+QString ShotTarget(const NamingOptions& options, const QString& folder, const QString& stamp, size_t shot,
+                   const QString& name)
+{
+    const QString& base = options.Mode == RenameMode::CopyToOutput ? options.OutputDir : folder;
+    return base + NewShotFileName(options, stamp, static_cast<std::int32_t>(shot) + 1, name);
+}
+
 bool BuildShotPreview(const std::vector<FileRow>& rows, const NamingOptions& options, QStringList& output,
-                      const PreviewStep& step)
+                      const PreviewStep& step, std::vector<Companion>* companions)
 {
     const ShotPlan plan = PlanShots(rows);
+    std::vector<Companion> sidecars = companions ? FindSidecars(rows, plan) : std::vector<Companion>();
+    auto sidecar = sidecars.begin();
     std::vector<QString> stamps(plan.Members.size());
     std::vector<bool> stamped(plan.Members.size(), false);
     const int n = static_cast<int>(rows.size());
@@ -65,9 +75,12 @@ bool BuildShotPreview(const std::vector<FileRow>& rows, const NamingOptions& opt
             stamps[shot] = ShotStamp(rows, plan.Members[shot]);
             stamped[shot] = true;
         }
-        const QString& base = options.Mode == RenameMode::CopyToOutput ? options.OutputDir : entry.Directory;
-        output.append(base + NewShotFileName(options, stamps[shot], static_cast<std::int32_t>(shot) + 1, entry.Name));
+        output.append(ShotTarget(options, entry.Directory, stamps[shot], shot, entry.Name));
+        for (; sidecar != sidecars.end() && sidecar->Entry == i; ++sidecar)
+            sidecar->Target = ShotTarget(options, entry.Directory, stamps[shot], shot, NameOfPath(sidecar->Source));
     }
+    if (companions)
+        *companions = std::move(sidecars);
     return true;
 }
 } // namespace
@@ -78,13 +91,15 @@ void BuildPreview(const RenameListModel& list, const NamingOptions& options, QSt
 }
 
 bool BuildPreview(const std::vector<FileRow>& rows, const NamingOptions& options, QStringList& output,
-                  const PreviewStep& step)
+                  const PreviewStep& step, std::vector<Companion>* companions)
 {
     output.clear();
+    if (companions)
+        companions->clear();
     const int n = static_cast<int>(rows.size());
     output.reserve(n);
     if (options.KeepCompanions)
-        return BuildShotPreview(rows, options, output, step);
+        return BuildShotPreview(rows, options, output, step, companions);
     for (int k = 1; k <= n; ++k) {
         if (step && !step(k - 1, n))
             return false;
@@ -93,4 +108,19 @@ bool BuildPreview(const std::vector<FileRow>& rows, const NamingOptions& options
         output.append(TargetPathOf(entry, options, stamp, k));
     }
     return true;
+}
+
+QStringList ShownOutput(const QStringList& output, const std::vector<Companion>& companions)
+{
+    if (companions.empty())
+        return output;
+    QStringList shown;
+    shown.reserve(output.size() + static_cast<qsizetype>(companions.size()));
+    auto companion = companions.begin();
+    for (int i = 0; i < output.size(); ++i) {
+        shown.append(output[i]);
+        for (; companion != companions.end() && companion->Entry == i; ++companion)
+            shown.append(companion->Target);
+    }
+    return shown;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/filerow.h"
+#include "engine/sidecars.h"
 #include "naming/naming.h"
 
 #include <QStringList>
@@ -34,6 +35,12 @@ void BuildPreview(const RenameListModel& list, const NamingOptions& options, QSt
 // false stops the preview there.
 using PreviewStep = std::function<bool(int done, int total)>;
 // The same over the rows of a rename list. Returns false when `step`
-// stopped it, with the lines made so far left in `output`.
+// stopped it, with the lines made so far left in `output`. With
+// KeepCompanions and `companions` given, the sidecars that go along with the
+// entries are named there (FindSidecars); otherwise it is left empty.
 bool BuildPreview(const std::vector<FileRow>& rows, const NamingOptions& options, QStringList& output,
-                  const PreviewStep& step);
+                  const PreviewStep& step, std::vector<Companion>* companions = nullptr);
+
+// The output list as the window shows it: each companion's target on its own
+// line right after its entry's.
+QStringList ShownOutput(const QStringList& output, const std::vector<Companion>& companions);

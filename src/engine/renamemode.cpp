@@ -44,8 +44,41 @@ EntryResult RenameEntry(RunState& run, int i, std::unique_ptr<FolderHandle>& fol
     run.Before(i);
     if (folder->RenameNoReplace(entry.Name, newName))
         return EntryResult::Done;
-    run.Refuse(i, FailedLine(entry, target));
+    run.Fail(i, FailedLine(entry, target));
     return EntryResult::Failed;
+}
+
+// A companion in its entry's folder, under the same rules as an entry.
+EntryResult RenameCompanion(RunState& run, int c, const FileRow& entry, FolderHandle& folder)
+{
+    const EntryStep step = run.CompanionStep(c);
+    const QString name = NameOfPath(step.Source);
+    const QString newName = NewNameIn(step.Target, entry.Directory);
+    const QString failed = QStringLiteral("Rename failed:") + name + QStringLiteral(" To ") + step.Target
+        + QStringLiteral("Path: ") + entry.Directory;
+    if (!IsOneFileName(newName) || name == newName) {
+        run.RefuseCompanion(failed);
+        return EntryResult::Refused;
+    }
+    if (folder.HoldsFile(newName)) {
+        run.RefuseCompanion(QStringLiteral("Rename failed:") + step.Target + QStringLiteral(" existed "));
+        return EntryResult::Refused;
+    }
+    run.Before(step);
+    if (folder.RenameNoReplace(name, newName))
+        return EntryResult::Done;
+    run.FailCompanion(failed);
+    return EntryResult::Failed;
+}
+
+// The companions go along with an entry that was renamed, and only then.
+void RenameCompanions(RunState& run, int i, EntryResult result, FolderHandle* folder)
+{
+    if (result != EntryResult::Done || !folder)
+        return;
+    const auto [first, last] = run.CompanionsOf(i);
+    for (int c = first; c < last; ++c)
+        run.AfterCompanion(run.CompanionStep(c), RenameCompanion(run, c, run.Entry(i), *folder));
 }
 
 // The access times of the files just listed again, by name. The listing
@@ -110,7 +143,9 @@ void RunRenameMode(RunState& run)
     int i = 0;
     for (; i < n && run.GoOn(i); ++i) {
         try {
-            run.After(i, RenameEntry(run, i, folder));
+            const EntryResult result = RenameEntry(run, i, folder);
+            run.After(i, result);
+            RenameCompanions(run, i, result, folder.get());
         } catch (const PlatformError& error) {
             // Entries from here on were not renamed; the ones before were.
             run.Outcome.Error = error.Message();

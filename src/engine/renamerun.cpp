@@ -80,6 +80,8 @@ void FinishRun(RunContext& context, RunOutcome outcome)
     const bool sameEntries = context.RenameList.Count() == outcome.Total;
     if (outcome.OutputMade) {
         context.Output = std::move(outcome.Output);
+        if (context.Companions)
+            *context.Companions = std::move(outcome.Companions);
         context.Observer.OutputListChanged();
     }
     if (sameEntries)

@@ -43,6 +43,7 @@ struct RunContext {
     ErrorLog& Log;
     RunObserver& Observer;
     QString Filter = QStringLiteral("*.*"); // the folder list's filter, for listing again
+    std::vector<Companion>* Companions = nullptr; // the output list's companions, where shown
 };
 
 // The start steps of the run behind the Rename button: normalises

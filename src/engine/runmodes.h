@@ -3,6 +3,8 @@
 #include "engine/runrecorder.h"
 #include "engine/runwork.h"
 
+#include <utility>
+
 // One run under way: what it was given, where it reports, and what it has
 // done so far. ExecuteRun makes it once the preview is built and every mark
 // is set, and hands it to one of the two modes.
@@ -17,8 +19,19 @@ struct RunState {
     const QString& Target(int i) const { return Outcome.Output[i]; }
     bool Marked(int i) const { return Outcome.Marks[static_cast<size_t>(i)]; }
 
-    // Logs the line and clears the entry's mark.
+    // Logs the line and clears the entry's mark: refused before its file was
+    // touched, or failed while it was.
     void Refuse(int i, const QString& line);
+    void Fail(int i, const QString& line);
+
+    // The companions of entry i (Outcome.Companions, which are in entry order).
+    std::pair<int, int> CompanionsOf(int i) const;
+    const Companion& CompanionAt(int c) const { return Outcome.Companions[static_cast<size_t>(c)]; }
+    // A companion's step; its index follows the entries'.
+    EntryStep CompanionStep(int c) const;
+    // Logs a companion's refusal or failure and counts it.
+    void RefuseCompanion(const QString& line);
+    void FailCompanion(const QString& line);
     // Asked before entry i: false, with the run marked cancelled, once the
     // user has asked to stop.
     bool GoOn(int i);
@@ -29,7 +42,10 @@ struct RunState {
     EntryStep Step(int i) const;
     void Planned();
     void Before(int i) const;
-    void After(int i, EntryResult result) const;
+    void After(int i, EntryResult result);
+    void Before(const EntryStep& step) const;
+    // The outcome of a step of a companion.
+    void AfterCompanion(const EntryStep& step, EntryResult result);
     // Lists the tree's folder again into the outcome.
     void Relist(const QString& folder);
 };

@@ -77,6 +77,8 @@ bool RunRecorder::Copy(const EntryStep& step)
             RestoreFromTrash(slot, entry.Target);
         return false;
     }
+    if (!slot.IsNull())
+        reporter_.Log(QStringLiteral("Replaced: ") + entry.Target + QStringLiteral(" (moved to the Trash)"));
     if (journal_)
         Note(journal_->Done(p, why), why);
     return true;

@@ -2,10 +2,47 @@
 
 #include "catalogue/folderscan.h"
 
+#include <algorithm>
+
 void RunState::Refuse(int i, const QString& line)
 {
     Reporter.Log(line);
+    // An entry refused for two reasons counts once.
+    Outcome.Files.Refused += Outcome.Marks[static_cast<size_t>(i)] ? 1 : 0;
     Outcome.Marks[static_cast<size_t>(i)] = false;
+}
+
+void RunState::Fail(int i, const QString& line)
+{
+    Reporter.Log(line);
+    Outcome.Files.Failed += Outcome.Marks[static_cast<size_t>(i)] ? 1 : 0;
+    Outcome.Marks[static_cast<size_t>(i)] = false;
+}
+
+std::pair<int, int> RunState::CompanionsOf(int i) const
+{
+    const std::vector<Companion>& all = Outcome.Companions;
+    const auto byEntry = [](const Companion& companion, int entry) { return companion.Entry < entry; };
+    const auto first = std::lower_bound(all.begin(), all.end(), i, byEntry);
+    const auto last = std::lower_bound(first, all.end(), i + 1, byEntry);
+    return {static_cast<int>(first - all.begin()), static_cast<int>(last - all.begin())};
+}
+
+EntryStep RunState::CompanionStep(int c) const
+{
+    return EntryStep {Count() + c, CompanionAt(c).Source, CompanionAt(c).Target};
+}
+
+void RunState::RefuseCompanion(const QString& line)
+{
+    Reporter.Log(line);
+    ++Outcome.Files.Refused;
+}
+
+void RunState::FailCompanion(const QString& line)
+{
+    Reporter.Log(line);
+    ++Outcome.Files.Failed;
 }
 
 bool RunState::GoOn(int i)
@@ -37,9 +74,14 @@ EntryStep RunState::Step(int i) const
 void RunState::Planned()
 {
     std::vector<EntryStep> plan;
-    for (int i = 0; i < Count(); ++i)
-        if (Marked(i))
-            plan.push_back(Step(i));
+    for (int i = 0; i < Count(); ++i) {
+        if (!Marked(i))
+            continue;
+        plan.push_back(Step(i));
+        const auto [first, last] = CompanionsOf(i);
+        for (int c = first; c < last; ++c)
+            plan.push_back(CompanionStep(c));
+    }
     Recorder.Planned(plan);
     if (Input.Hooks.Planned)
         Input.Hooks.Planned(plan);
@@ -47,15 +89,29 @@ void RunState::Planned()
 
 void RunState::Before(int i) const
 {
-    if (Input.Hooks.Before)
-        Input.Hooks.Before(Step(i));
+    Before(Step(i));
 }
 
-void RunState::After(int i, EntryResult result) const
+void RunState::Before(const EntryStep& step) const
 {
+    if (Input.Hooks.Before)
+        Input.Hooks.Before(step);
+}
+
+void RunState::After(int i, EntryResult result)
+{
+    Outcome.Files.Handled += result == EntryResult::Done ? 1 : 0;
     Recorder.After(Step(i), result);
     if (Input.Hooks.After)
         Input.Hooks.After(Step(i), result);
+}
+
+void RunState::AfterCompanion(const EntryStep& step, EntryResult result)
+{
+    Outcome.Files.Handled += result == EntryResult::Done ? 1 : 0;
+    Recorder.After(step, result);
+    if (Input.Hooks.After)
+        Input.Hooks.After(step, result);
 }
 
 void RunState::Relist(const QString& folder)

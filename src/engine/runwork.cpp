@@ -8,12 +8,13 @@ namespace {
 // Builds the preview into `output`, reporting each entry; false when cancelled.
 // Throws PlatformError as BuildPreview does.
 bool PreviewReporting(const std::vector<FileRow>& queue, const NamingOptions& options, QStringList& output,
-                      WorkReporter& reporter)
+                      std::vector<Companion>& companions, WorkReporter& reporter)
 {
-    return BuildPreview(queue, options, output, [&reporter](int done, int total) {
+    const auto step = [&reporter](int done, int total) {
         reporter.Progress(WorkPhase::Preview, done, total);
         return !reporter.CancelRequested();
-    });
+    };
+    return BuildPreview(queue, options, output, step, &companions);
 }
 } // namespace
 
@@ -27,9 +28,10 @@ RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter)
     RunOutcome outcome;
     outcome.Total = static_cast<int>(input.Queue.size());
     try {
-        if (!PreviewReporting(input.Queue, input.Options, outcome.Output, reporter)) {
+        if (!PreviewReporting(input.Queue, input.Options, outcome.Output, outcome.Companions, reporter)) {
             // Stopped while reading dates: no file was touched, the output list stays.
             outcome.Output.clear();
+            outcome.Companions.clear();
             outcome.Cancelled = true;
             reporter.Log(CancelledLine(0, outcome.Total));
             return outcome;
@@ -56,15 +58,30 @@ PreviewOutcome ExecutePreview(const std::vector<FileRow>& queue, const NamingOpt
 {
     PreviewOutcome outcome;
     try {
-        outcome.Cancelled = !PreviewReporting(queue, options, outcome.Output, reporter);
+        outcome.Cancelled = !PreviewReporting(queue, options, outcome.Output, outcome.Companions, reporter);
         if (!outcome.Cancelled)
             reporter.Progress(WorkPhase::Preview, static_cast<int>(queue.size()), static_cast<int>(queue.size()));
     } catch (const PlatformError& error) {
         outcome.Error = error.Message();
     }
-    if (outcome.Cancelled)
+    if (outcome.Cancelled) {
         outcome.Output.clear();
+        outcome.Companions.clear();
+    }
     return outcome;
+}
+
+QString RunSummary(const FileTally& files, RenameMode mode, bool undoable)
+{
+    QString text = (mode == RenameMode::CopyToOutput ? QStringLiteral("Copied %1 files") : QStringLiteral("Renamed %1 files"))
+                       .arg(files.Handled);
+    if (files.Refused != 0)
+        text += QStringLiteral(", %1 refused").arg(files.Refused);
+    if (files.Failed != 0)
+        text += QStringLiteral(", %1 failed").arg(files.Failed);
+    if (undoable)
+        text += QStringLiteral(", undo with Edit > Undo Last Run");
+    return text;
 }
 
 QString NewNameIn(const QString& target, const QString& base)

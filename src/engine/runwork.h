@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/filerow.h"
+#include "engine/sidecars.h"
 #include "naming/naming.h"
 
 #include <QString>
@@ -65,6 +66,14 @@ struct RenamedEntry {
     TDateTime Date = 0;
 };
 
+// How the files of a run ended: renamed or copied, refused before anything
+// was tried, or tried and failed. Entries and their companions alike.
+struct FileTally {
+    int Handled = 0;
+    int Refused = 0;
+    int Failed = 0;
+};
+
 // What a run did, for the window to apply in this order: output list, marks,
 // folder list, renamed entries.
 struct RunOutcome {
@@ -72,6 +81,7 @@ struct RunOutcome {
     int Done = 0;           // entries passed (all of them unless stopped)
     bool OutputMade = false; // Output is the run's preview (up to a failing entry)
     QStringList Output;
+    std::vector<Companion> Companions; // with Output: the files that went along with entries
     // EntryMark of each entry at the end; empty when the run stopped in its
     // preview, before it set the marks.
     std::vector<bool> Marks;
@@ -81,6 +91,7 @@ struct RunOutcome {
     std::vector<RenamedEntry> Renamed;
     bool Cancelled = false;
     QString Error; // not empty: the run stopped on this error
+    FileTally Files;
 };
 
 // Steps 6 on of a run whose start steps the window has taken: the preview,
@@ -90,6 +101,7 @@ RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter);
 // What a preview made: the output list, unless it was cancelled.
 struct PreviewOutcome {
     QStringList Output; // up to a failing entry when Error is set
+    std::vector<Companion> Companions;
     bool Cancelled = false;
     QString Error;
 };
@@ -100,3 +112,8 @@ PreviewOutcome ExecutePreview(const std::vector<FileRow>& queue, const NamingOpt
 
 // The line logged when a run is cancelled with entries left.
 QString CancelledLine(int done, int total);
+
+// What a run did, for the window's status bar: "Renamed N files" or "Copied
+// N files", then ", K refused, F failed" where not zero, then ", undo with
+// Edit > Undo Last Run" when it can be undone.
+QString RunSummary(const FileTally& files, RenameMode mode, bool undoable);

@@ -130,6 +130,9 @@ private:
     void WorkEnded();
     RunContext Context();
     void FinishPreview(PreviewOutcome outcome);
+    // The status bar tells what the last run did until the next action.
+    void ShowRunSummary(const FileTally& files, RenameMode mode);
+    void ClearRunSummary();
 
     // RunObserver
     void OutputDirNormalised(const QString& text) override;
@@ -158,6 +161,7 @@ private:
     FileListModel folderList_;
     RenameListModel readyList_;
     QStringList output_;
+    std::vector<Companion> companions_; // shown in the output list after their entries
     ErrorLog log_;
     THelpRouter HelpRouter1;
     WorkThread work_;

@@ -172,6 +172,8 @@ void BuildForm1(QMainWindow* form, Form1Ui& ui)
     outer->setStretchFactor(1, 1);
     outer->setSizes({217, 624});
     form->setCentralWidget(outer);
+    ui.summaryBar = form->statusBar();
+    ui.summaryBar->setObjectName(QStringLiteral("summaryBar"));
 
     ui.logTimer = Named(new QTimer(form), "logTimer");
     ui.logTimer->setInterval(300);

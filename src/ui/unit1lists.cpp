@@ -43,16 +43,19 @@ void TForm1::ShowListing(const QString& folder, std::vector<FileRow> rows)
 
 void TForm1::OrtusShellTreeView1Change()
 {
+    ClearRunSummary();
     Guard([this] { LoadFolder(ui_.OrtusShellTreeView1->SelectedPath()); });
 }
 
 void TForm1::Button3Click()
 {
+    ClearRunSummary();
     Guard([this] { LoadFolder(ui_.OrtusShellTreeView1->SelectedPath()); });
 }
 
 void TForm1::ToolButton1Click()
 {
+    ClearRunSummary();
     Guard([this] {
         const int before = readyList_.Count();
         readyList_.AddRows(folderList_.Rows(), ui_.folderListView->SelectedRows(),
@@ -64,6 +67,7 @@ void TForm1::ToolButton1Click()
 
 void TForm1::ToolButton3Click()
 {
+    ClearRunSummary();
     Guard([this] {
         const int before = readyList_.Count();
         readyList_.AddAllRows(folderList_.Rows(), [this](const QString& line) { log_.AddLog(line); });
@@ -74,6 +78,7 @@ void TForm1::ToolButton3Click()
 
 void TForm1::ToolButton7Click()
 {
+    ClearRunSummary();
     Guard([this] {
         readyList_.RemoveRows(ui_.readyListView->SelectedRows());
         UpdateCounts();
@@ -82,6 +87,7 @@ void TForm1::ToolButton7Click()
 
 void TForm1::ToolButton8Click()
 {
+    ClearRunSummary();
     Guard([this] {
         readyList_.Clear();
         takenReader_.Clear();
@@ -96,6 +102,7 @@ void TForm1::UpdateCounts()
     ui_.previewButton->setEnabled(queued);
     if (!queued && !output_.isEmpty()) {
         output_.clear();
+        companions_.clear();
         ShowOutput();
     }
     ui_.StatusBar2Panel->setText(QStringLiteral("Total files:") + QString::number(folderList_.Count()));

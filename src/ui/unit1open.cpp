@@ -25,6 +25,7 @@ QString ProblemWith(const QFileInfo& info)
 
 void TForm1::QueueFiles(const QStringList& paths)
 {
+    ClearRunSummary();
     Guard([&] {
         std::vector<FileRow> rows;
         rows.reserve(size_t(paths.size()));
@@ -71,6 +72,7 @@ void TForm1::InstallDropHandler()
     auto* handler = new TDropHandler(this, ui_.readyListView);
     connect(handler, &TDropHandler::FilesDropped, this, &TForm1::QueueFiles);
     connect(handler, &TDropHandler::FolderDropped, this, [this](const QString& folder) {
+        ClearRunSummary();
         Guard([&] { ShowFolder(folder); });
     });
 }

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include <memory>
@@ -19,7 +20,7 @@
 
 void TForm1::ShowOutput()
 {
-    ui_.outputListBox->SetLines(output_);
+    ui_.outputListBox->SetLines(ShownOutput(output_, companions_));
     FitHorizontalExtent(*ui_.outputListBox);
 }
 
@@ -52,6 +53,7 @@ void TForm1::FinishPreview(PreviewOutcome outcome)
     if (!work_.Failure().isEmpty())
         throw PlatformError(work_.Failure());
     output_ = std::move(outcome.Output);
+    companions_ = std::move(outcome.Companions);
     // The lines before a failing entry stay listed.
     ShowOutput();
     if (!outcome.Error.isEmpty())
@@ -61,12 +63,13 @@ void TForm1::FinishPreview(PreviewOutcome outcome)
 
 RunContext TForm1::Context()
 {
-    return RunContext {readyList_, folderList_, output_, log_, *this, ui_.filterEdit->text()};
+    return RunContext {readyList_, folderList_, output_, log_, *this, ui_.filterEdit->text(), &companions_};
 }
 
 void TForm1::renameButtonClick()
 {
     Guard([this] {
+        ClearRunSummary();
         RunContext context = Context();
         NamingOptions options = ReadOptions();
         if (!BeginRun(context, options))
@@ -76,14 +79,16 @@ void TForm1::renameButtonClick()
         auto input = std::make_shared<const RunInput>(std::move(made));
         auto outcome = std::make_shared<RunOutcome>();
         StartWork([input, outcome](WorkReporter& reporter) { *outcome = ExecuteRun(*input, reporter); },
-                  [this, outcome] {
+                  [this, outcome, mode = input->Options.Mode] {
                       if (outcome->Error.isEmpty())
                           outcome->Error = work_.Failure();
+                      const FileTally files = outcome->Files;
                       Guard([&] {
                           RunContext finishing = Context();
                           UpdateUndoAction();
                           FinishRun(finishing, std::move(*outcome));
                       });
+                      ShowRunSummary(files, mode);
                   });
     });
 }
@@ -147,4 +152,14 @@ QString TForm1::TreeFolderPath()
 void TForm1::ListFolder(const QString& folder, std::vector<FileRow> rows)
 {
     ShowListing(folder, std::move(rows));
+}
+
+void TForm1::ShowRunSummary(const FileTally& files, RenameMode mode)
+{
+    ui_.summaryBar->showMessage(RunSummary(files, mode, ui_.UndoRun1->isEnabled()));
+}
+
+void TForm1::ClearRunSummary()
+{
+    ui_.summaryBar->clearMessage();
 }

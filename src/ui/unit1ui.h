@@ -22,6 +22,7 @@ class TImageEnView;
 class TListView;
 class QPlainTextEdit;
 class TOrtusShellTreeView;
+class QStatusBar;
 class TOutputListBox;
 class TSpinEdit;
 
@@ -39,6 +40,7 @@ struct Form1Ui {
     QToolButton* ToolButton8 = nullptr;
     TListView* readyListView = nullptr;
     QLabel* StatusBar4Panel = nullptr;
+    QStatusBar* summaryBar = nullptr; // the window's own: what the last run did
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet3 = nullptr;

@@ -44,6 +44,7 @@ void TForm1::UndoRun1Click()
                    && Dialogs().Question(this, ProductTitle,
                                          QStringLiteral("Undo the last run (%1 files)?").arg(journal.DoneCount()))
                        == QMessageBox::Yes) {
+            ClearRunSummary();
             UndoJournal(journal);
         }
         UpdateUndoAction();

@@ -20,6 +20,7 @@ void TForm1::StartWork(std::function<void(WorkReporter&)> work, std::function<vo
 {
     if (work_.Busy())
         return;
+    ClearRunSummary();
     SetWorking(true);
     work_.Start(std::move(work), [this, finished = std::move(finished)] {
         SetWorking(false);

@@ -69,7 +69,9 @@ TEST_F(CopyRun, ReplacesAFileOfTheSameNameAndListsOnlyTheOutputFolder)
         WriteFile(out + QStringLiteral("trip-001.jpg"), "earlier copy");
         Observer.Tree = tree;
         Observer.Listed.clear();
-        EXPECT_TRUE(Run(CopyOptions(out)).isEmpty());
+        // Nothing is replaced silently.
+        EXPECT_EQ(Run(CopyOptions(out)), QStringList {QStringLiteral("Replaced: ") + out
+                                                      + QStringLiteral("trip-001.jpg (moved to the Trash)")});
         EXPECT_EQ(FilesBelow(out), (QMap<QString, QByteArray> {{QStringLiteral("trip-001.jpg"), "a.jpg"}}));
         EXPECT_EQ(QFileInfo(out + QStringLiteral("trip-001.jpg")).lastModified(), written);
         EXPECT_EQ(Observer.Listed, listed);

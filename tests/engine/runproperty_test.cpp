@@ -179,6 +179,10 @@ TEST_F(RunProperty, CopyModeReplacesOnlyFilesInTheOutputFolder)
                 EXPECT_EQ(lines, 0);
                 EXPECT_FALSE(copied.contains(target)) << "copied twice: " << target.toStdString();
                 copied.insert(target, before.value(entry.SourcePath()));
+                // A file it replaced is named in the log.
+                const int replaced = before.contains(target) ? 1 : 0;
+                EXPECT_EQ(log.count(QStringLiteral("Replaced: ") + target + QStringLiteral(" (moved to the Trash)")), replaced);
+                expectedLines += replaced;
             } else {
                 EXPECT_TRUE(lines == 1 || (lines == 2 && log.count(refused) == 2)) << target.toStdString();
                 expectedLines += lines;

@@ -139,3 +139,24 @@ TEST_F(RunWork, HooksSeeThePlanAndEveryEntryInOrder)
     EXPECT_EQ(outcome.Done, 4);
 }
 } // namespace
+
+namespace {
+TEST(RunSummaryText, SaysWhatHappenedAndLeavesOutWhatDidNot)
+{
+    struct Case {
+        FileTally files;
+        RenameMode mode;
+        bool undoable;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{12, 0, 0}, RenameMode::RenameInPlace, true, "Renamed 12 files, undo with Edit > Undo Last Run"},
+        {{12, 0, 0}, RenameMode::RenameInPlace, false, "Renamed 12 files"},
+        {{3, 2, 1}, RenameMode::CopyToOutput, true, "Copied 3 files, 2 refused, 1 failed, undo with Edit > Undo Last Run"},
+        {{0, 0, 4}, RenameMode::CopyToOutput, false, "Copied 0 files, 4 failed"},
+        {{5, 1, 0}, RenameMode::RenameInPlace, false, "Renamed 5 files, 1 refused"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RunSummary(c.files, c.mode, c.undoable), QString::fromUtf8(c.text));
+}
+} // namespace

@@ -99,7 +99,9 @@ TEST_F(UndoTest, CopyRunRemovesItsCopiesAndBringsBackWhatTheyReplaced)
     WriteFile(out + "trip-002.jpg", "old 2");
     WriteFile(out + "keep.txt", "not the run's");
     QueueNew({trip + "a.jpg", trip + "b.jpg", trip + "c.jpg", trip + "d.jpg"});
-    ASSERT_TRUE(Run(Options(QStringLiteral("trip"), RenameMode::CopyToOutput, out)).isEmpty());
+    ASSERT_EQ(Run(Options(QStringLiteral("trip"), RenameMode::CopyToOutput, out)),
+              (QStringList {"Replaced: " + out + "trip-001.jpg (moved to the Trash)",
+                            "Replaced: " + out + "trip-002.jpg (moved to the Trash)"}));
     EXPECT_EQ(FilesBelow(out), (QMap<QString, QByteArray> {{"keep.txt", "not the run's"},
                                                             {"trip-001.jpg", "a.jpg"},
                                                             {"trip-002.jpg", "b.jpg"},

@@ -86,7 +86,7 @@ TEST_F(UndoMenu, ACopyRunIsUndoneWithTheReplacedFileBack)
     WriteFile(targets[0], "there before");
     Click("renameButton");
     EXPECT_EQ(ReadFile(targets[0]) + ".jpg", Column("readyListView", NameColumn).value(0).toUtf8());
-    EXPECT_TRUE(LogLines().isEmpty());
+    EXPECT_EQ(LogLines(), QStringList {QStringLiteral("Replaced: ") + targets[0] + QStringLiteral(" (moved to the Trash)")});
 
     Undo()->trigger();
     EXPECT_EQ(Questions, QStringList {ProductTitle + QStringLiteral("|Undo the last run (2 files)?")});
