@@ -145,6 +145,38 @@ void RenameRun(const QTemporaryDir& root)
     EmptyFolder(folder);
 }
 
+// The same size of rename run with the files of a shot kept together: half
+// of the 10,000 files are RAW+JPEG pairs, each pair with a sidecar that is
+// not queued but goes along. The option off is measured on the same files.
+void ShotRenameRun(const QTemporaryDir& root)
+{
+    const QString folder = MakeFolder(root, QStringLiteral("shots"));
+    Engine engine;
+    const auto fresh = [&] {
+        EmptyFolder(folder);
+        MakeEmptyFiles(folder, 5000, QStringLiteral("f"), QStringLiteral(".jpg"));
+        MakeEmptyFiles(folder, 2500, QStringLiteral("p"), QStringLiteral(".CR2"));
+        MakeEmptyFiles(folder, 2500, QStringLiteral("p"), QStringLiteral(".JPG"));
+        QueueFolder(engine.List, folder);
+        MakeEmptyFiles(folder, 2500, QStringLiteral("p"), QStringLiteral(".CR2.xmp"));
+    };
+    const auto runWith = [&](bool together) {
+        NamingOptions options = BenchOptions(RenameMode::RenameInPlace, folder);
+        options.KeepCompanions = together;
+        return [&engine, options] { engine.Run(options); };
+    };
+    const double apart = MedianMs(Runs, runWith(false), fresh);
+    const double together = MedianMs(Runs, runWith(true), fresh);
+    const QString script = QStringLiteral("cd '%1' && rename 's/^[fp]/trip-/' *").arg(folder);
+    const double perl = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, fresh);
+    Report(QStringLiteral("engine.shot_rename_10000.apart"), apart);
+    Report(QStringLiteral("engine.shot_rename_10000.together"), together);
+    Report(QStringLiteral("engine.shot_rename_10000.anchor.perl_rename_12500"), perl);
+    ReportRatio(QStringLiteral("engine.shot_rename_10000.together"), together, perl);
+    ReportRatio(QStringLiteral("engine.shot_rename_10000.together_over_apart"), together, apart);
+    EmptyFolder(folder);
+}
+
 void CopyRun(const QTemporaryDir& root)
 {
     const QString source = MakeFolder(root, QStringLiteral("large"));
@@ -184,7 +216,7 @@ int main(int argc, char** argv)
     // Journals and the Trash of the runs stay in the benchmark's own folder.
     qputenv("XDG_STATE_HOME", QFile::encodeName(root.filePath(QStringLiteral("state"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
-    // Names given on the command line pick workloads: preview, rename, copy.
+    // Names given on the command line pick workloads: preview, rename, copy, shots.
     const QStringList picked = app.arguments().mid(1);
     const auto wanted = [&](const char* name) { return picked.isEmpty() || picked.contains(QLatin1String(name)); };
     if (wanted("preview"))
@@ -193,5 +225,7 @@ int main(int argc, char** argv)
         RenameRun(root);
     if (wanted("copy"))
         CopyRun(root);
+    if (wanted("shots"))
+        ShotRenameRun(root);
     return 0;
 }
