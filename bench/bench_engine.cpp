@@ -16,11 +16,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <unistd.h>
 
 namespace {
 constexpr int Runs = 3;
+// Runs with and without the journal for its share of a run.
+constexpr int SharePairs = 7;
 
 class QuietObserver : public RunObserver {
 public:
@@ -82,6 +87,23 @@ struct Engine {
     }
 };
 
+// Runs `work` with a journal folder that cannot be made: runs go on without a journal.
+void WithoutJournal(const QTemporaryDir& root, const std::function<void()>& work)
+{
+    const QString notAFolder = root.filePath(QStringLiteral("nojournal"));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(notAFolder));
+    work();
+    qputenv("XDG_STATE_HOME", state);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void UndoLastRun()
 {
     Journal journal;
@@ -121,25 +143,24 @@ void RenameRun(const QTemporaryDir& root)
         QueueFolder(engine.List, folder);
     };
     const auto run = [&] { engine.Run(BenchOptions(RenameMode::RenameInPlace, folder)); };
-    const double ours = MedianMs(Runs, run, fresh);
-    const double undo = MedianMs(Runs, [&] { UndoLastRun(); }, [&] { fresh(); run(); });
-    double unjournaled = 0;
-    {
-        // A journal folder that cannot be made: the same run without a journal.
-        const QString noFolder = MakeFolder(root, QStringLiteral("nojournal")) + QStringLiteral("/file");
-        QFile(noFolder).open(QIODevice::WriteOnly);
-        const QByteArray state = qgetenv("XDG_STATE_HOME");
-        qputenv("XDG_STATE_HOME", QFile::encodeName(noFolder));
-        unjournaled = MedianMs(Runs, run, fresh);
-        qputenv("XDG_STATE_HOME", state);
+    // With and without its journal in turns, so that a change in the
+    // machine's load falls on both alike.
+    std::vector<double> journaled;
+    std::vector<double> unjournaled;
+    for (int i = 0; i < SharePairs; ++i) {
+        journaled.push_back(MedianMs(1, run, fresh));
+        WithoutJournal(root, [&] { unjournaled.push_back(MedianMs(1, run, fresh)); });
     }
+    const double ours = Median(journaled);
+    const double without = Median(unjournaled);
+    const double undo = MedianMs(Runs, [&] { UndoLastRun(); }, [&] { fresh(); run(); });
     const QString script = QStringLiteral("cd '%1' && rename 's/^f/trip-/' f*.jpg").arg(folder);
     const double perl = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, fresh);
     Report(QStringLiteral("engine.rename_run_10000"), ours);
     Report(QStringLiteral("engine.rename_run_10000.anchor.perl_rename"), perl);
     ReportRatio(QStringLiteral("engine.rename_run_10000"), ours, perl);
-    Report(QStringLiteral("engine.rename_run_10000.without_journal"), unjournaled);
-    Report(QStringLiteral("engine.rename_run_10000.journal_share"), 100.0 * (ours - unjournaled) / ours, QStringLiteral("%"));
+    Report(QStringLiteral("engine.rename_run_10000.without_journal"), without);
+    Report(QStringLiteral("engine.rename_run_10000.journal_share"), 100.0 * (ours - without) / ours, QStringLiteral("%"));
     Report(QStringLiteral("engine.undo_rename_10000"), undo);
     ReportRatio(QStringLiteral("engine.undo_rename_10000.over_run"), undo, ours);
     EmptyFolder(folder);

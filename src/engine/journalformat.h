@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -15,6 +16,29 @@
 namespace journalformat {
 inline constexpr std::uint64_t ChainStart = 0xcbf29ce484222325ULL;
 
+// Appends one line to a buffer field by field, ended by End(): a run writes
+// one per file, so no list of fields is made per line.
+class LineBuilder {
+public:
+    LineBuilder(QByteArray& text, std::uint64_t& chain) : text_(text), chain_(chain), start_(text.size()) {}
+    LineBuilder& Field(QByteArrayView field);
+    LineBuilder& Number(std::int64_t n);
+    LineBuilder& Path(const QString& path);
+    // Four fields: device, inode, size, last-write time.
+    LineBuilder& Stamp(const FileStamp& stamp);
+    // The checksum and the line feed; `chain` becomes the new value.
+    void End();
+
+private:
+    void Separate();
+    void Unsigned(std::uint64_t n);
+
+    QByteArray& text_;
+    std::uint64_t& chain_;
+    qsizetype start_;
+    bool first_ = true;
+};
+
 // The line for these fields after a chain value, with its line feed;
 // `chain` becomes the new value.
 QByteArray Line(const QByteArrayList& fields, std::uint64_t& chain);
@@ -22,10 +46,7 @@ QByteArray Line(const QByteArrayList& fields, std::uint64_t& chain);
 // `chain`; `chain` then becomes the new value. Empty when it does not.
 QByteArrayList Fields(const QByteArray& line, std::uint64_t& chain);
 
-QByteArray PathField(const QString& path);
 QString PathOf(const QByteArray& field);
-// Four fields: device, inode, size, last-write time.
-QByteArrayList StampFields(const FileStamp& stamp);
 // The stamp from four fields starting at `from`; Valid false when they do not parse.
 FileStamp StampOf(const QByteArrayList& fields, qsizetype from);
 // A whole decimal number, or -1.

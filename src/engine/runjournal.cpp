@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,8 +20,13 @@
 namespace fmt = journalformat;
 
 namespace {
-// Records between two flushes to disk.
-constexpr int FlushBatch = 4096;
+// Records gathered before they are written.
+constexpr int WriteBatch = 64;
+// The plan is written in pieces of about this size: a buffer of the whole
+// plan would be megabytes of fresh memory for a large run.
+constexpr qsizetype PlanPiece = 64 * 1024;
+// The least time between two flushes to disk while the run goes on.
+constexpr std::chrono::nanoseconds FlushInterval = std::chrono::seconds(1);
 const QString Suffix = QStringLiteral(".journal");
 
 QString SystemText()
@@ -70,10 +76,10 @@ void Prune()
             QFile::remove(part.filePath());
 }
 
-QByteArrayList PlanFields(const PlannedEntry& entry)
+std::int64_t NowNs()
 {
-    return QByteArrayList { "P", fmt::PathField(entry.Source), fmt::PathField(entry.Target), fmt::PathField(entry.Temp) }
-        + fmt::StampFields(entry.SourceStamp);
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 } // namespace
 
@@ -101,105 +107,147 @@ QString LastJournalPath()
 }
 
 RunJournal::RunJournal(QString path, QString runId, int fd)
-    : path_(std::move(path)), runId_(std::move(runId)), fd_(fd), chain_(fmt::ChainStart)
+    : path_(std::move(path)), runId_(std::move(runId)), fd_(fd), chain_(fmt::ChainStart), lastFlushNs_(NowNs())
 {
 }
 
 RunJournal::~RunJournal()
 {
-    if (fd_ >= 0)
+    QString why;
+    if (fd_ >= 0 && Write(why))
         ::close(fd_);
 }
 
-std::unique_ptr<RunJournal> RunJournal::Begin(JournalMode mode, std::vector<PlannedEntry>& plan, QString& why)
+std::unique_ptr<RunJournal> RunJournal::Open(QString& why)
 {
     if (!MakeJournalFolder(why))
         return nullptr;
     const QString runId = NewRunId();
-    const QString path = JournalFolder() + u'/' + runId + Suffix;
     // Written under a name of its own first: a journal is never seen without its whole plan.
-    const QString part = path + QStringLiteral(".part");
+    const QString part = JournalFolder() + u'/' + runId + Suffix + QStringLiteral(".part");
     const int fd = ::open(QFile::encodeName(part).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         why = QStringLiteral("%1: %2").arg(part, SystemText());
         return nullptr;
     }
-    std::unique_ptr<RunJournal> journal(new RunJournal(part, runId, fd));
-    const QByteArray text = journal->PlanText(mode, plan);
+    return std::unique_ptr<RunJournal>(new RunJournal(part, runId, fd));
+}
+
+bool RunJournal::WritePlan(JournalMode mode, std::vector<PlannedEntry>& plan, QString& why)
+{
+    const QString path = JournalFolder() + u'/' + runId_ + Suffix;
     // The plan and the journal's name are on disk before any file is touched.
-    const bool written = ::write(fd, text.constData(), static_cast<size_t>(text.size())) == text.size()
-        && ::fdatasync(fd) == 0 && MoveNoReplace(part, path);
+    errno = 0;
+    const bool written = PutPlan(mode, plan) && ::fdatasync(fd_) == 0 && MoveNoReplace(path_, path);
     if (written)
-        journal->path_ = path;
+        path_ = path;
     if (!written || !SyncFolder(JournalFolder())) {
-        why = QStringLiteral("%1: %2").arg(journal->path_, SystemText());
-        journal->Abandon();
-        return nullptr;
-    }
-    Prune();
-    return journal;
-}
-
-QByteArray RunJournal::PlanText(JournalMode mode, std::vector<PlannedEntry>& plan)
-{
-    const bool copy = mode == JournalMode::Copy;
-    QByteArray text = fmt::Line({ "ZANVERO-RUN-JOURNAL", "1", copy ? "copy" : "rename",
-                                  QByteArray::number(static_cast<qsizetype>(plan.size())) },
-                                chain_);
-    for (size_t i = 0; i < plan.size(); ++i) {
-        if (copy)
-            plan[i].Temp = QFileInfo(plan[i].Target).path() + QStringLiteral("/.zanvero-copy-") + runId_ + u'-'
-                + QString::number(i);
-        text += fmt::Line(PlanFields(plan[i]), chain_);
-    }
-    return text + fmt::Line({ "S" }, chain_);
-}
-
-bool RunJournal::Copied(int i, const FileStamp& copy, QString& why)
-{
-    return Record(QByteArrayList { "C", QByteArray::number(i) } + fmt::StampFields(copy), why);
-}
-
-bool RunJournal::Replacing(int i, const TrashSlot& slot, const FileStamp& replaced, QString& why)
-{
-    return Record(QByteArrayList { "T", QByteArray::number(i), fmt::PathField(slot.FilesPath),
-                                   fmt::PathField(slot.InfoPath) }
-                      + fmt::StampFields(replaced),
-                  why);
-}
-
-bool RunJournal::Done(int i, QString& why)
-{
-    return Record({ "D", QByteArray::number(i) }, why);
-}
-
-bool RunJournal::Finish(QString& why)
-{
-    return Flush(why) && Record({ "E" }, why) && Flush(why);
-}
-
-bool RunJournal::Record(const QByteArrayList& fields, QString& why)
-{
-    if (fd_ < 0)
-        return false;
-    const QByteArray line = fmt::Line(fields, chain_);
-    if (::write(fd_, line.constData(), static_cast<size_t>(line.size())) != line.size()) {
         why = QStringLiteral("%1: %2").arg(path_, errno ? SystemText() : QStringLiteral("disk full"));
         Abandon();
         return false;
     }
-    return ++unflushed_ < FlushBatch || Flush(why);
+    lastFlushNs_ = NowNs();
+    Prune();
+    return true;
+}
+
+std::unique_ptr<RunJournal> RunJournal::Begin(JournalMode mode, std::vector<PlannedEntry>& plan, QString& why)
+{
+    std::unique_ptr<RunJournal> journal = Open(why);
+    if (journal && !journal->WritePlan(mode, plan, why))
+        journal.reset();
+    return journal;
+}
+
+bool RunJournal::PutPlan(JournalMode mode, std::vector<PlannedEntry>& plan)
+{
+    const bool copy = mode == JournalMode::Copy;
+    pending_.reserve(PlanPiece + 4096);
+    fmt::LineBuilder(pending_, chain_)
+        .Field("ZANVERO-RUN-JOURNAL").Field("1").Field(copy ? "copy" : "rename")
+        .Number(static_cast<std::int64_t>(plan.size())).End();
+    for (size_t i = 0; i < plan.size(); ++i) {
+        PlannedEntry& entry = plan[i];
+        if (copy)
+            entry.Temp = QFileInfo(entry.Target).path() + QStringLiteral("/.zanvero-copy-") + runId_ + u'-'
+                + QString::number(i);
+        fmt::LineBuilder(pending_, chain_).Field("P").Path(entry.Source).Path(entry.Target).Path(entry.Temp)
+            .Stamp(entry.SourceStamp).End();
+        if (pending_.size() >= PlanPiece && !Put())
+            return false;
+    }
+    fmt::LineBuilder(pending_, chain_).Field("S").End();
+    return Put();
+}
+
+// The records before a step that cannot be recovered without them are
+// written at once; the rest wait for a batch.
+bool RunJournal::Copied(int i, const FileStamp& copy, QString& why)
+{
+    if (fd_ < 0)
+        return false;
+    fmt::LineBuilder(pending_, chain_).Field("C").Number(i).Stamp(copy).End();
+    return Write(why);
+}
+
+bool RunJournal::Replacing(int i, const TrashSlot& slot, const FileStamp& replaced, QString& why)
+{
+    if (fd_ < 0)
+        return false;
+    fmt::LineBuilder(pending_, chain_).Field("T").Number(i).Path(slot.FilesPath).Path(slot.InfoPath)
+        .Stamp(replaced).End();
+    return Write(why);
+}
+
+bool RunJournal::Done(int i, QString& why)
+{
+    if (fd_ < 0)
+        return false;
+    fmt::LineBuilder(pending_, chain_).Field("D").Number(i).End();
+    return ++pendingRecords_ < WriteBatch || Write(why);
+}
+
+bool RunJournal::Finish(QString& why)
+{
+    if (fd_ < 0 || !Write(why) || !Flush(why))
+        return false;
+    // Every record is on disk before the mark that says the run ended.
+    fmt::LineBuilder(pending_, chain_).Field("E").End();
+    return Write(why) && Flush(why);
+}
+
+bool RunJournal::Write(QString& why)
+{
+    if (fd_ < 0)
+        return false;
+    errno = 0;
+    if (!Put())
+        return Failed(why);
+    return NowNs() - lastFlushNs_ < FlushInterval.count() || Flush(why);
+}
+
+bool RunJournal::Put()
+{
+    if (!pending_.isEmpty()
+        && ::write(fd_, pending_.constData(), static_cast<size_t>(pending_.size())) != pending_.size())
+        return false;
+    pending_.resize(0); // keeps its room for the next batch
+    pendingRecords_ = 0;
+    return true;
 }
 
 bool RunJournal::Flush(QString& why)
 {
     if (fd_ < 0)
         return false;
-    unflushed_ = 0;
-    if (::fdatasync(fd_) == 0)
-        return true;
-    why = QStringLiteral("%1: %2").arg(path_, SystemText());
+    lastFlushNs_ = NowNs();
+    return ::fdatasync(fd_) == 0 || Failed(why);
+}
+
+bool RunJournal::Failed(QString& why)
+{
+    why = QStringLiteral("%1: %2").arg(path_, errno ? SystemText() : QStringLiteral("disk full"));
     Abandon();
     return false;
 }

@@ -3,7 +3,7 @@
 #include "platform/filestamp.h"
 #include "platform/trash.h"
 
-#include <QByteArrayList>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -50,15 +50,26 @@ bool ReadJournal(const QString& path, Journal& journal, QString& why);
 bool MarkUndone(Journal& journal);
 bool MarkKept(Journal& journal);
 
-// Writes one run's journal. Records reach the file as they are made, so a
-// killed program loses none; they are flushed to disk in batches and at the
-// end, never once per file.
+// Writes one run's journal. The plan is on disk before the run touches a
+// file. Progress records are gathered and written a batch at a time, and
+// flushed to disk at most about once a second and at the end, never once per
+// file: a kill or a power cut loses at most the newest of them, and undo
+// knows a file whose record was lost by its stamp. A record that must be on
+// file before its step (a copy's stamp, a file going to the Trash) is
+// written at once.
 class RunJournal {
 public:
-    // Makes a new journal in the journal folder with the plan on disk, and
+    // Opens a new journal in the journal folder, not yet visible as one.
+    // Null, with `why`, when it cannot.
+    static std::unique_ptr<RunJournal> Open(QString& why);
+    // Writes the plan and puts it on disk under the journal's own name, and
     // keeps only the newest journals. In copy mode it names each entry's
-    // temporary file (plan[i].Temp). Null, with `why`, when it cannot.
+    // temporary file (plan[i].Temp). False, with `why` and the journal
+    // gone, when it cannot.
+    bool WritePlan(JournalMode mode, std::vector<PlannedEntry>& plan, QString& why);
+    // Open and WritePlan in one.
     static std::unique_ptr<RunJournal> Begin(JournalMode mode, std::vector<PlannedEntry>& plan, QString& why);
+    // Writes the records gathered so far, without a flush to disk.
     ~RunJournal();
     RunJournal(const RunJournal&) = delete;
     RunJournal& operator=(const RunJournal&) = delete;
@@ -71,22 +82,28 @@ public:
     bool Copied(int i, const FileStamp& copy, QString& why);
     bool Replacing(int i, const TrashSlot& slot, const FileStamp& replaced, QString& why);
     bool Done(int i, QString& why);
-    // Flushes it and marks it finished.
+    // Writes and flushes every record, then marks it finished.
     bool Finish(QString& why);
     bool Usable() const { return fd_ >= 0; }
 
 private:
     RunJournal(QString path, QString runId, int fd);
-    QByteArray PlanText(JournalMode mode, std::vector<PlannedEntry>& plan);
-    bool Record(const QByteArrayList& fields, QString& why);
+    bool PutPlan(JournalMode mode, std::vector<PlannedEntry>& plan);
+    // Writes the gathered records, and flushes them when a flush is due.
+    bool Write(QString& why);
+    // Writes the gathered records; false, with errno, when they do not fit.
+    bool Put();
     bool Flush(QString& why);
+    bool Failed(QString& why);
     void Abandon();
 
     QString path_;
     QString runId_;
     int fd_ = -1;
     std::uint64_t chain_ = 0;
-    int unflushed_ = 0;
+    QByteArray pending_;     // records not yet written
+    int pendingRecords_ = 0;
+    std::int64_t lastFlushNs_ = 0;
 };
 
 // The folder of the journals: $XDG_STATE_HOME/zanvero (by default

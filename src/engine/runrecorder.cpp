@@ -12,14 +12,18 @@ RunRecorder::RunRecorder(JournalMode mode, WorkReporter& reporter)
 
 void RunRecorder::Planned(const std::vector<EntryStep>& plan)
 {
+    QString why;
+    journal_ = RunJournal::Open(why);
+    plan_.reserve(plan.size());
     for (const EntryStep& step : plan) {
         if (step.Index >= static_cast<int>(planIndex_.size()))
             planIndex_.resize(static_cast<size_t>(step.Index) + 1, -1);
         planIndex_[static_cast<size_t>(step.Index)] = static_cast<int>(plan_.size());
-        plan_.push_back({ step.Source, step.Target, {}, StampOf(step.Source) });
+        // The stamps are for undo alone: a run without a journal reads none.
+        plan_.push_back({ step.Source, step.Target, {}, journal_ ? StampOf(step.Source) : FileStamp {} });
     }
-    QString why;
-    journal_ = RunJournal::Begin(mode_, plan_, why);
+    if (journal_ && !journal_->WritePlan(mode_, plan_, why))
+        journal_.reset();
     if (!journal_) {
         reporter_.Log(QStringLiteral("Undo journal unavailable: ") + why);
         for (PlannedEntry& entry : plan_)

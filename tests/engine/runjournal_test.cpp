@@ -50,6 +50,38 @@ TEST_F(JournalTest, ARunWritesItsPlanAndProgressPrivately)
     EXPECT_EQ(journal.DoneCount(), 3);
 }
 
+// Paths are written byte by byte in their own encoding; every byte a name
+// may hold must come back as it was, and none may break a line or a field.
+TEST_F(JournalTest, AnyFileNameComesBackAsItWas)
+{
+    const QString names[] = {
+        QStringLiteral("plain-1.jpg"), QStringLiteral("with space.jpg"), QStringLiteral("100% sure.jpg"),
+        QStringLiteral("tab\there.jpg"), QStringLiteral("line\nfeed.jpg"), QStringLiteral("#hash\t#0000.jpg"),
+        QStringLiteral("back\\slash+plus=eq&amp;.jpg"), QStringLiteral("Ünïcødé 写真 📷.jpg"), QStringLiteral("~tilde_.-.jpg"),
+    };
+    const QString trip = Dir(QStringLiteral("trip"));
+    std::vector<PlannedEntry> plan;
+    for (const QString& name : names)
+        plan.push_back({trip + name, trip + "new " + name, {}, FileStamp {1, 2, 3, -4, true}});
+    QString why;
+    auto writer = RunJournal::Begin(JournalMode::Copy, plan, why);
+    ASSERT_TRUE(writer) << why.toStdString();
+    ASSERT_TRUE(writer->Replacing(1, {trip + "trash/" + names[4], trip + "info/" + names[5]}, FileStamp {5, 6, 7, 8, true}, why));
+    ASSERT_TRUE(writer->Finish(why));
+
+    Journal journal;
+    ASSERT_TRUE(ReadJournal(writer->Path(), journal, why)) << why.toStdString();
+    ASSERT_EQ(journal.Entries.size(), plan.size());
+    for (size_t i = 0; i < plan.size(); ++i) {
+        EXPECT_EQ(journal.Entries[i].Source, plan[i].Source);
+        EXPECT_EQ(journal.Entries[i].Target, plan[i].Target);
+        EXPECT_EQ(journal.Entries[i].Temp, plan[i].Temp);
+        EXPECT_EQ(journal.Entries[i].SourceStamp, plan[i].SourceStamp);
+    }
+    EXPECT_EQ(journal.Entries[1].Replaced.FilesPath, trip + "trash/" + names[4]);
+    EXPECT_EQ(journal.Entries[1].Replaced.InfoPath, trip + "info/" + names[5]);
+}
+
 TEST_F(JournalTest, OnlyTheNewestJournalsAreKept)
 {
     std::vector<PlannedEntry> none;
