@@ -10,6 +10,7 @@
 #include "engine/renamerun.h"
 #include "engine/runjournal.h"
 #include "engine/undorun.h"
+#include "platform/filestamp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -153,6 +154,11 @@ void RenameRun(const QTemporaryDir& root)
     }
     const double ours = Median(journaled);
     const double without = Median(unjournaled);
+    // Of the journal's share: one status query per file for the plan's stamps.
+    const double stamps = MedianMs(Runs, [&] {
+        for (int i = 0; i < engine.List.Count(); ++i)
+            StampOf(engine.List.Row(i).SourcePath());
+    }, fresh);
     const double undo = MedianMs(Runs, [&] { UndoLastRun(); }, [&] { fresh(); run(); });
     const QString script = QStringLiteral("cd '%1' && rename 's/^f/trip-/' f*.jpg").arg(folder);
     const double perl = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, fresh);
@@ -161,6 +167,7 @@ void RenameRun(const QTemporaryDir& root)
     ReportRatio(QStringLiteral("engine.rename_run_10000"), ours, perl);
     Report(QStringLiteral("engine.rename_run_10000.without_journal"), without);
     Report(QStringLiteral("engine.rename_run_10000.journal_share"), 100.0 * (ours - without) / ours, QStringLiteral("%"));
+    Report(QStringLiteral("engine.rename_run_10000.journal_stamps"), stamps);
     Report(QStringLiteral("engine.undo_rename_10000"), undo);
     ReportRatio(QStringLiteral("engine.undo_rename_10000.over_run"), undo, ours);
     EmptyFolder(folder);
