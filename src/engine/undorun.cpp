@@ -19,11 +19,11 @@ const QString Refused = QStringLiteral("Undo refused: ");
 
 struct Undo {
     Journal& Run;
-    const UndoLogLine& Log;
+    WorkReporter& Reporter;
     UndoOutcome Outcome;
     QSet<QString> Folders;
 
-    void Refuse(const QString& path, const QString& why) { Log(Refused + path + why); }
+    void Refuse(const QString& path, const QString& why) { Reporter.Log(Refused + path + why); }
     void Changed(const QString& path) { Folders.insert(QFileInfo(path).path()); }
 };
 
@@ -113,6 +113,18 @@ void SyncChanged(const QSet<QString>& folders)
     for (const QString& folder : folders)
         SyncFolder(folder);
 }
+
+// Hands log lines to a function; no progress, never cancelled.
+class LineReporter : public WorkReporter {
+public:
+    explicit LineReporter(const UndoLogLine& log) : log_(log) {}
+    void Progress(WorkPhase, int, int) override {}
+    void Log(const QString& line) override { log_(line); }
+    bool CancelRequested() override { return false; }
+
+private:
+    const UndoLogLine& log_;
+};
 } // namespace
 
 bool CanUndo(const Journal& journal)
@@ -120,24 +132,43 @@ bool CanUndo(const Journal& journal)
     return !journal.Undone && (journal.DoneCount() > 0 || !journal.Finished);
 }
 
-UndoOutcome UndoRun(Journal& journal, const UndoLogLine& log)
+UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter)
 {
-    Undo undo { journal, log, {}, {} };
-    for (auto entry = journal.Entries.crbegin(); entry != journal.Entries.crend(); ++entry) {
+    Undo undo { journal, reporter, {}, {} };
+    const int total = static_cast<int>(journal.Entries.size());
+    int passed = 0;
+    for (auto entry = journal.Entries.crbegin(); entry != journal.Entries.crend(); ++entry, ++passed) {
+        reporter.Progress(WorkPhase::Files, passed, total);
+        if (reporter.CancelRequested()) {
+            undo.Outcome.Cancelled = true;
+            break;
+        }
         if (journal.Mode == JournalMode::Rename)
             RenameBack(undo, *entry);
         else
             RemoveCopy(undo, *entry);
     }
     SyncChanged(undo.Folders);
-    MarkUndone(journal);
+    if (undo.Outcome.Cancelled) {
+        reporter.Log(CancelledLine(passed, total));
+    } else {
+        reporter.Progress(WorkPhase::Files, total, total);
+        MarkUndone(journal);
+    }
     return undo.Outcome;
+}
+
+UndoOutcome UndoRun(Journal& journal, const UndoLogLine& log)
+{
+    LineReporter reporter(log);
+    return UndoRun(journal, reporter);
 }
 
 void KeepRun(Journal& journal)
 {
     const UndoLogLine quiet = [](const QString&) {};
-    Undo undo { journal, quiet, {}, {} };
+    LineReporter reporter(quiet);
+    Undo undo { journal, reporter, {}, {} };
     for (const JournalEntry& entry : journal.Entries) {
         if (journal.Mode != JournalMode::Copy || entry.Done)
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/runjournal.h"
+#include "engine/runwork.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@ struct UndoOutcome {
     int Undone = 0; // files given back their names, or copies removed
     // Rename mode: each file that has its old name again, as (new path, old path).
     std::vector<std::pair<QString, QString>> Renamed;
+    bool Cancelled = false; // stopped part-way; the journal is not marked undone
 };
 
 // True when Undo Last Run can be offered for this journal.
@@ -26,6 +28,11 @@ bool CanUndo(const Journal& journal);
 // undone. Only the paths the journal names are touched, and only files
 // whose stamp is the recorded one; anything else is left alone with a line
 // "Undo refused: " + path + why. Safe to run again after an interruption.
+// Reports its progress over the journal's entries; once cancel is asked it
+// stops after the entry under way, logs how far it came, and leaves the
+// journal to be undone again.
+UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter);
+// The same with its log lines handed to `log`.
 UndoOutcome UndoRun(Journal& journal, const UndoLogLine& log);
 
 // An unfinished run the user keeps: its temporary copies go, a file that an

@@ -147,6 +147,8 @@ private:
     void ShowPendingProgress();
     // Enables Undo Last Run when the newest journal can be undone.
     void UpdateUndoAction();
+    // Undoes the journal's run on the worker thread, as long work; the lists
+    // are refreshed at its end.
     void UndoJournal(Journal& journal);
 
     // The rename list's capture times: read in the background, rows in view first.

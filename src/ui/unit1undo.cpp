@@ -2,11 +2,14 @@
 #include "ui/unit1.h"
 
 #include "engine/undorun.h"
+#include "platform/platformerror.h"
 #include "ui/dialoghooks.h"
 #include "ui/globals.h"
 #include "ui/shelltreeview.h"
 
 #include <QAction>
+
+#include <memory>
 
 namespace {
 // The newest journal, read and checked; false with `why` when it is refused.
@@ -27,7 +30,8 @@ void TForm1::UpdateUndoAction()
 {
     Journal journal;
     QString why;
-    ui_.UndoRun1->setEnabled(ReadLastJournal(journal, why) && CanUndo(journal));
+    // While work runs, the newest journal may be its own.
+    ui_.UndoRun1->setEnabled(!work_.Busy() && ReadLastJournal(journal, why) && CanUndo(journal));
 }
 
 void TForm1::UndoRun1Click()
@@ -72,10 +76,18 @@ void TForm1::OfferUnfinishedRun()
     });
 }
 
-// Undoes a run and refreshes the lists as a run does.
+// Undoes a run on the worker thread, then refreshes the lists as a run does.
 void TForm1::UndoJournal(Journal& journal)
 {
-    const UndoOutcome outcome = UndoRun(journal, [this](const QString& line) { log_.AddLog(line); });
-    LoadFolder(ui_.OrtusShellTreeView1->SelectedPath());
-    ApplyUndoToList(readyList_, outcome);
+    auto undone = std::make_shared<Journal>(std::move(journal));
+    auto outcome = std::make_shared<UndoOutcome>();
+    StartWork([undone, outcome](WorkReporter& reporter) { *outcome = UndoRun(*undone, reporter); },
+              [this, outcome] {
+                  Guard([&] {
+                      LoadFolder(ui_.OrtusShellTreeView1->SelectedPath());
+                      ApplyUndoToList(readyList_, *outcome);
+                      if (!work_.Failure().isEmpty())
+                          throw PlatformError(work_.Failure());
+                  });
+              });
 }

@@ -91,6 +91,39 @@ TEST_F(UndoTest, ChainedRenamesComeBackInOrder)
     EXPECT_EQ(FilesBelow(trip), (QMap<QString, QByteArray> {{"a.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}}));
 }
 
+// Cancels once the undo has reported `before` entries passed.
+class CancellingReporter : public WorkReporter {
+public:
+    explicit CancellingReporter(int before) : before_(before) {}
+    void Progress(WorkPhase, int position, int maximum) override { Positions.append({position, maximum}); }
+    void Log(const QString& line) override { Lines.append(line); }
+    bool CancelRequested() override { return !Positions.isEmpty() && Positions.last().first >= before_; }
+    QList<QPair<int, int>> Positions;
+    QStringList Lines;
+
+private:
+    int before_;
+};
+
+TEST_F(UndoTest, ACancelledUndoStopsAfterItsFileAndCanBeRunAgain)
+{
+    const QString trip = Dir(QStringLiteral("trip"));
+    QueueNew({trip + "a.jpg", trip + "b.jpg", trip + "c.jpg"});
+    ASSERT_TRUE(Run(Options(QStringLiteral("trip"), RenameMode::RenameInPlace, Root())).isEmpty());
+    Journal journal = Last();
+    CancellingReporter cancelling(1);
+    const UndoOutcome part = UndoRun(journal, cancelling);
+    EXPECT_TRUE(part.Cancelled);
+    EXPECT_EQ(part.Undone, 1);
+    EXPECT_EQ(cancelling.Positions, (QList<QPair<int, int>> {{0, 3}, {1, 3}}));
+    EXPECT_EQ(cancelling.Lines, QStringList {QStringLiteral("Run cancelled after 1 of 3 files.")});
+    EXPECT_EQ(FilesBelow(trip), (QMap<QString, QByteArray> {{"c.jpg", "c.jpg"},
+                                                             {"trip-001.jpg", "a.jpg"},
+                                                             {"trip-002.jpg", "b.jpg"}}));
+    EXPECT_TRUE(Undo().isEmpty()); // the journal is still there to undo, and the rest comes back
+    EXPECT_EQ(FilesBelow(trip), (QMap<QString, QByteArray> {{"a.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}, {"c.jpg", "c.jpg"}}));
+}
+
 TEST_F(UndoTest, CopyRunRemovesItsCopiesAndBringsBackWhatTheyReplaced)
 {
     const QString trip = Dir(QStringLiteral("trip"));

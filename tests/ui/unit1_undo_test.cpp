@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -62,6 +64,13 @@ TEST_F(UndoMenu, TheEditMenuUndoesTheLastRenameRunOnce)
 
     Answer = QMessageBox::Yes;
     Undo()->trigger();
+    // The undo is long work: the controls are locked until it ends.
+    EXPECT_TRUE(Form().Working());
+    EXPECT_FALSE(Find<QPushButton>("renameButton")->isEnabled());
+    EXPECT_FALSE(Undo()->isEnabled());
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_TRUE(Find<QPushButton>("renameButton")->isEnabled());
+    EXPECT_EQ(Find<QProgressBar>("ProgressBar1")->text(), QStringLiteral("2 of 2"));
     EXPECT_EQ(Names(Folder), (QStringList {"a.jpg", "b.jpg"}));
     QStringList queued = Column("readyListView", NameColumn);
     queued.sort();
@@ -89,6 +98,7 @@ TEST_F(UndoMenu, ACopyRunIsUndoneWithTheReplacedFileBack)
     EXPECT_EQ(LogLines(), QStringList {QStringLiteral("Replaced: ") + targets[0] + QStringLiteral(" (moved to the Trash)")});
 
     Undo()->trigger();
+    ASSERT_TRUE(WaitForWork());
     EXPECT_EQ(Questions, QStringList {ProductTitle + QStringLiteral("|Undo the last run (2 files)?")});
     EXPECT_EQ(Names(out), QStringList {QFileInfo(targets[0]).fileName()});
     EXPECT_EQ(ReadFile(targets[0]), "there before");
@@ -137,6 +147,7 @@ protected:
 TEST_F(Unfinished, YesAtStartUndoesWhatItDid)
 {
     Form().OfferUnfinishedRun();
+    ASSERT_TRUE(WaitForWork());
     EXPECT_EQ(Questions, QStringList {Question});
     EXPECT_EQ(Names(Folder), (QStringList {"a.jpg", "b.jpg"}));
     EXPECT_FALSE(Undo()->isEnabled());
