@@ -151,6 +151,8 @@ QString TForm1::TreeFolderPath()
 
 void TForm1::ListFolder(const QString& folder, std::vector<FileRow> rows)
 {
+    lister_.Drop(); // the run's listing is the newest
+    ShowListingUnderWay(false);
     ShowListing(folder, std::move(rows));
 }
 

@@ -2,6 +2,7 @@
 // lines as they come, cancelling it, and giving the window back at its end.
 #include "ui/unit1.h"
 
+#include "ui/dropping.h"
 #include "ui/listview.h"
 #include "ui/shelltreeview.h"
 #include "ui/spinedit.h"
@@ -59,9 +60,21 @@ void TForm1::SetWorking(bool working)
     }
     for (TListView* view : {ui_.folderListView, ui_.readyListView})
         view->horizontalHeader()->setSectionsClickable(!working);
+    dropHandler_->SetEnabled(!working);
     ui_.cancelButton->setEnabled(true);
     ui_.cancelButton->setVisible(working);
     cancelShortcut_->setEnabled(working);
+}
+
+void TForm1::SetControlEnabled(QWidget* control, bool enabled)
+{
+    for (auto& [locked, before] : lockedControls_) {
+        if (locked == control) {
+            before = enabled;
+            return;
+        }
+    }
+    control->setEnabled(enabled);
 }
 
 void TForm1::ShowWorkReport()

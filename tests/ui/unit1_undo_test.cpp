@@ -62,6 +62,7 @@ TEST_F(UndoMenu, TheEditMenuUndoesTheLastRenameRunOnce)
 
     Answer = QMessageBox::Yes;
     Undo()->trigger();
+    ASSERT_TRUE(WaitForListing());
     EXPECT_EQ(Names(Folder), (QStringList {"a.jpg", "b.jpg"}));
     QStringList queued = Column("readyListView", NameColumn);
     queued.sort();
