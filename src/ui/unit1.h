@@ -180,6 +180,7 @@ private:
     EntryHooks runHooks_;
     // The controls that could change what the work sees, with their state before it.
     QList<std::pair<QWidget*, bool>> lockedControls_;
+    bool undoEnabledBefore_ = false;
     QShortcut* cancelShortcut_ = nullptr; // Escape, only while work runs
     TDropHandler* dropHandler_ = nullptr;  // refuses drops while work runs
     bool closeAfterWork_ = false; // the user said Yes to closing while work ran

@@ -25,9 +25,7 @@ QString Refusal(const QString& why)
 
 void TForm1::UpdateUndoAction()
 {
-    Journal journal;
-    QString why;
-    ui_.UndoRun1->setEnabled(ReadLastJournal(journal, why) && CanUndo(journal));
+    ui_.UndoRun1->setEnabled(CanUndoLastJournal());
 }
 
 void TForm1::UndoRun1Click()
