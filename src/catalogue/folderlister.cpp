@@ -21,7 +21,8 @@ void List(const ListingRequest& request, std::vector<FileRow>& rows, const std::
 {
     ScanFolder(request.Folder, request.Filter, rows, &stop);
     const bool byName = request.SortColumn == NameColumn && request.SortOrder == Qt::AscendingOrder;
-    if (!stop.load() && !byName && rows.size() > 1)
+    const bool byColumn = request.SortColumn >= 0 && request.SortColumn < FileColumnCount; // -1: no sort chosen
+    if (!stop.load() && !byName && byColumn && rows.size() > 1)
         ApplyOrder(rows, RowOrder(rows, request.SortColumn, request.SortOrder));
     if (stop.load())
         rows = {};

@@ -17,7 +17,7 @@ class QThread;
 struct ListingRequest {
     QString Folder; // as the user gave it, with or without the path delimiter
     QString Filter;
-    int SortColumn = NameColumn; // the rows come in this column's order
+    int SortColumn = NameColumn; // the rows come in this column's order; -1: in name order
     Qt::SortOrder SortOrder = Qt::AscendingOrder;
 };
 
