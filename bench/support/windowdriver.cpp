@@ -69,6 +69,7 @@ void WindowDriver::SelectFolder(const QString& path)
     QObject* tree = Child<QObject>(form_.get(), "OrtusShellTreeView1");
     QMetaObject::invokeMethod(tree, "SelectPath", Q_ARG(QString, path));
     QApplication::processEvents();
+    WaitForListing();
     selected_ = path;
 }
 
@@ -78,7 +79,14 @@ void WindowDriver::Click(const char* objectName)
     QApplication::processEvents();
     while (form_->Working())
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    WaitForListing();
     QApplication::processEvents();
+}
+
+void WindowDriver::WaitForListing()
+{
+    while (form_->Listing())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void WindowDriver::SetChecked(const char* objectName, bool checked)

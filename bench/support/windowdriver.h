@@ -19,8 +19,9 @@ public:
 
     // Selects a folder in the folder tree; when it is selected already, lists it again.
     void SelectFolder(const QString& path);
-    // Clicks a button and serves the event loop until any work it started has ended.
+    // Clicks a button and serves the event loop until any work or listing it started has ended.
     void Click(const char* objectName);
+    void WaitForListing();
     void SetChecked(const char* objectName, bool checked);
     void SetText(const char* objectName, const QString& text);
     // A left mouse click on the first row of the folder list.

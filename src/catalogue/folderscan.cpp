@@ -30,7 +30,8 @@ std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter
     return rows;
 }
 
-void ScanFolder(const QString& folderText, const QString& filter, std::vector<FileRow>& rows)
+void ScanFolder(const QString& folderText, const QString& filter, std::vector<FileRow>& rows,
+                const std::atomic<bool>* stop)
 {
     rows.clear();
     if (TrimBlanks(folderText).isEmpty()) {
@@ -48,6 +49,10 @@ void ScanFolder(const QString& folderText, const QString& filter, std::vector<Fi
     // files' status, which is most of a listing's time.
     NameSorter sorter;
     while (search.Next(entry)) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            rows.clear();
+            return;
+        }
         rows.push_back(RowFor(folder, entry));
         sorter.Add(rows.back().Name);
     }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 // The rows of a folder listing: one for each file of the folder whose name
@@ -14,5 +15,7 @@
 // blank, a folder that cannot be read and an empty filter give no rows.
 std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter);
 // The same rows, made in `rows` after emptying it: an array that held the
-// last listing serves again without new pages.
-void ScanFolder(const QString& folderText, const QString& filter, std::vector<FileRow>& rows);
+// last listing serves again without new pages. Once `stop` is true the scan
+// ends at the next file, with no rows.
+void ScanFolder(const QString& folderText, const QString& filter, std::vector<FileRow>& rows,
+                const std::atomic<bool>* stop = nullptr);

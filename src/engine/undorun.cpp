@@ -132,6 +132,14 @@ bool CanUndo(const Journal& journal)
     return !journal.Undone && (journal.DoneCount() > 0 || !journal.Finished);
 }
 
+bool CanUndoLastJournal()
+{
+    const QString path = LastJournalPath();
+    Journal journal;
+    QString why;
+    return !path.isEmpty() && ReadJournal(path, journal, why) && CanUndo(journal);
+}
+
 UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter)
 {
     Undo undo { journal, reporter, {}, {} };

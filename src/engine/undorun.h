@@ -23,6 +23,9 @@ struct UndoOutcome {
 
 // True when Undo Last Run can be offered for this journal.
 bool CanUndo(const Journal& journal);
+// The newest journal can be read and undone: reads it and checks its files,
+// so a run's own worker asks this rather than the window.
+bool CanUndoLastJournal();
 
 // Takes back what the journal records, last entry first, and marks it
 // undone. Only the paths the journal names are touched, and only files

@@ -75,6 +75,11 @@ bool TDropHandler::eventFilter(QObject* watched, QEvent* event)
     if (paths.IsEmpty())
         return QObject::eventFilter(watched, event);
     const auto* receiver = static_cast<QWidget*>(watched);
+    if (!enabled_) {
+        // Not passed on either: a widget under the drag would take the paths as text.
+        drop->ignore();
+        return true;
+    }
     if (type == QEvent::DragEnter) {
         // Accepted here so that the moves follow; each move says whether
         // the drop would be taken at its place.

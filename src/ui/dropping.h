@@ -21,11 +21,14 @@ DroppedPaths DroppedPathsOf(const QMimeData* data);
 // Takes drops from a file manager onto a window: files dropped on
 // `fileTarget` go to FilesDropped, the first folder dropped anywhere on the
 // window to FolderDropped. A drag that offers neither is left to the widget
-// under it (a text field still takes dropped text).
+// under it (a text field still takes dropped text). While the handler is
+// disabled, a drag of files or folders is refused everywhere on the window.
 class TDropHandler : public QObject {
     Q_OBJECT
 public:
     TDropHandler(QWidget* window, QWidget* fileTarget);
+
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
 
 Q_SIGNALS:
     void FilesDropped(const QStringList& files);
@@ -45,4 +48,5 @@ private:
     // The paths of the drag under way, read when it entered: a drag's moves
     // come at the mouse's rate and each would ask the file system again.
     DroppedPaths dragged_;
+    bool enabled_ = true;
 };

@@ -22,7 +22,9 @@ QString DefaultOutputFolder()
     return QDir::homePath() + QStringLiteral("/olstrade");
 }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent),
+      lister_([this](const ListingRequest& request, std::vector<FileRow> rows) { ListingArrived(request, std::move(rows)); })
 {
     BuildForm1(this, ui_);
     WireViews();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/filelistmodel.h"
+#include "catalogue/folderlister.h"
 #include "catalogue/renamelist.h"
 #include "engine/errorlog.h"
 #include "engine/renamerun.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 class QShortcut;
+class TDropHandler;
 class TListView;
 struct RememberedValue;
 
@@ -35,20 +37,23 @@ public:
     // The naming options as the controls hold them now.
     NamingOptions ReadOptions() const;
     void UpdateExamples();
+    // Lists a folder into the folder list; the rows come once the lister has read it.
     void LoadFolder(const QString& folder);
     void UpdateCounts();
     // True while a preview or a run works on the worker thread.
     bool Working() const { return work_.Busy(); }
+    // True while a folder listing is under way.
+    bool Listing() const { return lister_.Busy(); }
     // Hooks every later run calls per entry, on the worker thread: a record
     // of the runs plugs in here.
     void SetRunHooks(EntryHooks hooks) { runHooks_ = std::move(hooks); }
 
     // Selects an existing folder in the tree and lists it; false when there
-    // is no such folder.
+    // is no such folder, or while work runs (the tree is locked then).
     bool ShowFolder(const QString& folder);
     // Queues files as ">" queues listed rows: a path queued already is
     // refused with the same log line. Paths that are no readable file are
-    // logged and passed over.
+    // logged and passed over. Nothing is queued while work runs.
     void QueueFiles(const QStringList& paths);
     // The paths named on the command line: the first folder (else the first
     // file's folder) is shown and the files are queued; each path that does
@@ -119,13 +124,19 @@ private:
     void ShowOutput();
     void ShowListedFile(const TListView& view, const FileListModel& model);
     QString ReadOutputFolder();
-    // Shows a folder's rows in the folder list as the current folder.
-    void ShowListing(const QString& folder, std::vector<FileRow> rows);
+    // Shows a folder's rows, ordered by the column `sortedBy`, in the folder
+    // list as the current folder.
+    void ShowListing(const QString& folder, std::vector<FileRow> rows,
+                     std::pair<int, Qt::SortOrder> sortedBy = {NameColumn, Qt::AscendingOrder});
+    void ListingArrived(const ListingRequest& request, std::vector<FileRow> rows);
+    void ShowListingUnderWay(bool underWay);
 
     // Long work: `work` runs on the worker thread while the window stays
     // usable for looking, then `finished` runs here.
     void StartWork(std::function<void(WorkReporter&)> work, std::function<void()> finished);
     void SetWorking(bool working);
+    // Enables a control, or, while work runs, the state it gets back at the end.
+    void SetControlEnabled(QWidget* control, bool enabled);
     void ShowWorkReport();
     void WorkEnded();
     RunContext Context();
@@ -167,10 +178,13 @@ private:
     ErrorLog log_;
     THelpRouter HelpRouter1;
     WorkThread work_;
+    FolderLister lister_;
     EntryHooks runHooks_;
     // The controls that could change what the work sees, with their state before it.
     QList<std::pair<QWidget*, bool>> lockedControls_;
+    bool undoEnabledBefore_ = false;
     QShortcut* cancelShortcut_ = nullptr; // Escape, only while work runs
+    TDropHandler* dropHandler_ = nullptr;  // refuses drops while work runs
     bool closeAfterWork_ = false; // the user said Yes to closing while work ran
     bool closeConfirmed_ = false;
     int pendingProgress_ = -1; // a position not drawn yet

@@ -15,18 +15,39 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+// The folder is read on a thread of the lister; its rows come to
+// ShowListing in their final order. The list is emptied at once, so that no
+// row of the folder before is queued meanwhile.
 void TForm1::LoadFolder(const QString& folder)
 {
-    if (!ListingEnabled)
+    // While work runs the folder list holds what the work was given.
+    if (!ListingEnabled || work_.Busy())
         return;
-    // Emptied first, so that the old rows are gone before the new ones are
-    // made, in the array that held them.
-    std::vector<FileRow> rows = folderList_.TakeRows();
-    ScanFolder(folder, ui_.filterEdit->text(), rows);
-    ShowListing(folder, std::move(rows));
+    CurrentFolder = folder;
+    const QHeaderView& header = *ui_.folderListView->horizontalHeader();
+    ListingRequest request {folder, ui_.filterEdit->text(), header.sortIndicatorSection(), header.sortIndicatorOrder()};
+    // The array that held the rows serves the new listing; its old rows are let go on the lister's thread.
+    lister_.Start(std::move(request), folderList_.TakeRows());
+    ShowListingUnderWay(true);
+    UpdateCounts();
 }
 
-void TForm1::ShowListing(const QString& folder, std::vector<FileRow> rows)
+void TForm1::ListingArrived(const ListingRequest& request, std::vector<FileRow> rows)
+{
+    ShowListingUnderWay(false);
+    Guard([&] { ShowListing(request.Folder, std::move(rows), {request.SortColumn, request.SortOrder}); });
+}
+
+void TForm1::ShowListingUnderWay(bool underWay)
+{
+    QWidget* rows = ui_.folderListView->viewport();
+    if (underWay)
+        rows->setCursor(Qt::BusyCursor);
+    else
+        rows->unsetCursor();
+}
+
+void TForm1::ShowListing(const QString& folder, std::vector<FileRow> rows, std::pair<int, Qt::SortOrder> sortedBy)
 {
     if (!ListingEnabled)
         return;
@@ -34,9 +55,9 @@ void TForm1::ShowListing(const QString& folder, std::vector<FileRow> rows)
     if (!TrimBlanks(CurrentFolder).isEmpty())
         CurrentFolder = IncludeBackslash(CurrentFolder);
     folderList_.SetRows(std::move(rows));
-    // A listing comes in name order; another chosen sort holds for it too.
+    // The sort chosen in the header holds for a new listing too.
     const QHeaderView& header = *ui_.folderListView->horizontalHeader();
-    if (header.sortIndicatorSection() != NameColumn || header.sortIndicatorOrder() != Qt::AscendingOrder)
+    if (sortedBy != std::pair {header.sortIndicatorSection(), header.sortIndicatorOrder()})
         folderList_.sort(header.sortIndicatorSection(), header.sortIndicatorOrder());
     UpdateCounts();
 }
@@ -55,6 +76,8 @@ void TForm1::Button3Click()
 
 void TForm1::ToolButton1Click()
 {
+    if (work_.Busy())
+        return;
     ClearRunSummary();
     Guard([this] {
         const int before = readyList_.Count();
@@ -67,6 +90,8 @@ void TForm1::ToolButton1Click()
 
 void TForm1::ToolButton3Click()
 {
+    if (work_.Busy())
+        return;
     ClearRunSummary();
     Guard([this] {
         const int before = readyList_.Count();
@@ -78,6 +103,8 @@ void TForm1::ToolButton3Click()
 
 void TForm1::ToolButton7Click()
 {
+    if (work_.Busy())
+        return;
     ClearRunSummary();
     Guard([this] {
         readyList_.RemoveRows(ui_.readyListView->SelectedRows());
@@ -87,6 +114,8 @@ void TForm1::ToolButton7Click()
 
 void TForm1::ToolButton8Click()
 {
+    if (work_.Busy())
+        return;
     ClearRunSummary();
     Guard([this] {
         readyList_.Clear();
@@ -95,11 +124,12 @@ void TForm1::ToolButton8Click()
     });
 }
 
+// Rename waits for a listing under way: a copy run checks its targets against the listed files.
 void TForm1::UpdateCounts()
 {
     const bool queued = readyList_.Count() > 0;
-    ui_.renameButton->setEnabled(queued);
-    ui_.previewButton->setEnabled(queued);
+    SetControlEnabled(ui_.renameButton, queued && !lister_.Busy());
+    SetControlEnabled(ui_.previewButton, queued);
     if (!queued && !output_.isEmpty()) {
         output_.clear();
         companions_.clear();

@@ -25,6 +25,8 @@ QString ProblemWith(const QFileInfo& info)
 
 void TForm1::QueueFiles(const QStringList& paths)
 {
+    if (work_.Busy())
+        return;
     ClearRunSummary();
     Guard([&] {
         std::vector<FileRow> rows;
@@ -69,7 +71,7 @@ void TForm1::OpenPaths(const QStringList& paths)
 
 void TForm1::InstallDropHandler()
 {
-    auto* handler = new TDropHandler(this, ui_.readyListView);
+    auto* handler = dropHandler_ = new TDropHandler(this, ui_.readyListView);
     connect(handler, &TDropHandler::FilesDropped, this, &TForm1::QueueFiles);
     connect(handler, &TDropHandler::FolderDropped, this, [this](const QString& folder) {
         ClearRunSummary();

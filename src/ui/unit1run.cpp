@@ -2,12 +2,14 @@
 #include "ui/unit1.h"
 
 #include "engine/preview.h"
+#include "engine/undorun.h"
 #include "platform/platformerror.h"
 #include "ui/dialoghooks.h"
 #include "ui/globals.h"
 #include "ui/outputlistbox.h"
 #include "ui/shelltreeview.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -78,14 +80,22 @@ void TForm1::renameButtonClick()
         made.Hooks = runHooks_;
         auto input = std::make_shared<const RunInput>(std::move(made));
         auto outcome = std::make_shared<RunOutcome>();
-        StartWork([input, outcome](WorkReporter& reporter) { *outcome = ExecuteRun(*input, reporter); },
-                  [this, outcome, mode = input->Options.Mode] {
+        auto undoable = std::make_shared<bool>(false);
+        StartWork([input, outcome, undoable](WorkReporter& reporter) {
+                      *outcome = ExecuteRun(*input, reporter);
+                      // The run's journal is read here: on the window's thread it would hold up the closing steps.
+                      *undoable = CanUndoLastJournal();
+                  },
+                  [this, outcome, undoable, mode = input->Options.Mode] {
                       if (outcome->Error.isEmpty())
                           outcome->Error = work_.Failure();
                       const FileTally files = outcome->Files;
                       Guard([&] {
                           RunContext finishing = Context();
-                          UpdateUndoAction();
+                          if (work_.Failure().isEmpty())
+                              ui_.UndoRun1->setEnabled(*undoable);
+                          else
+                              UpdateUndoAction();
                           FinishRun(finishing, std::move(*outcome));
                       });
                       ShowRunSummary(files, mode);
@@ -151,6 +161,8 @@ QString TForm1::TreeFolderPath()
 
 void TForm1::ListFolder(const QString& folder, std::vector<FileRow> rows)
 {
+    lister_.Drop(); // the run's listing is the newest
+    ShowListingUnderWay(false);
     ShowListing(folder, std::move(rows));
 }
 

@@ -111,6 +111,8 @@ void TForm1::SaveSettings()
 
 bool TForm1::ShowFolder(const QString& folder)
 {
+    if (work_.Busy())
+        return false;
     auto* tree = ui_.OrtusShellTreeView1;
     const QString before = tree->SelectedPath();
     if (!tree->SelectPath(folder))

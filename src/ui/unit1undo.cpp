@@ -28,10 +28,8 @@ QString Refusal(const QString& why)
 
 void TForm1::UpdateUndoAction()
 {
-    Journal journal;
-    QString why;
     // While work runs, the newest journal may be its own.
-    ui_.UndoRun1->setEnabled(!work_.Busy() && ReadLastJournal(journal, why) && CanUndo(journal));
+    ui_.UndoRun1->setEnabled(!work_.Busy() && CanUndoLastJournal());
 }
 
 void TForm1::UndoRun1Click()
@@ -84,6 +82,7 @@ void TForm1::UndoJournal(Journal& journal)
     StartWork([undone, outcome](WorkReporter& reporter) { *outcome = UndoRun(*undone, reporter); },
               [this, outcome] {
                   Guard([&] {
+                      UpdateUndoAction(); // the journal is undone now, or can be undone again after a cancel
                       LoadFolder(ui_.OrtusShellTreeView1->SelectedPath());
                       ApplyUndoToList(readyList_, *outcome);
                       if (!work_.Failure().isEmpty())

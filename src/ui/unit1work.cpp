@@ -2,6 +2,7 @@
 // lines as they come, cancelling it, and giving the window back at its end.
 #include "ui/unit1.h"
 
+#include "ui/dropping.h"
 #include "ui/listview.h"
 #include "ui/shelltreeview.h"
 #include "ui/spinedit.h"
@@ -39,13 +40,14 @@ void TForm1::SetWorking(bool working)
             ui_.OrtusShellTreeView1, ui_.filterEdit,  ui_.Button3,     ui_.ToolButton1, ui_.ToolButton3,
             ui_.ToolButton7,         ui_.ToolButton8, ui_.Edit2,       ui_.CheckBox1,   ui_.CheckBox2,
             ui_.CheckBox4,           ui_.SpinEdit1,   ui_.SpinEdit2,   ui_.SpinEdit3,   ui_.RadioButton2,
-            ui_.RadioButton3,        ui_.Edit3,       ui_.Button2,     ui_.CheckBox3,   ui_.previewButton,
-            ui_.renameButton};
+            ui_.RadioButton3,        ui_.Edit3,       ui_.Button2,     ui_.CheckBox3,   ui_.CheckBox5,
+            ui_.previewButton,       ui_.renameButton};
         lockedControls_.clear();
         for (QWidget* control : controls) {
             lockedControls_.append({control, control->isEnabled()});
             control->setEnabled(false);
         }
+        undoEnabledBefore_ = ui_.UndoRun1->isEnabled();
         ui_.UndoRun1->setEnabled(false); // a run's own journal is the newest while it runs
         ui_.ProgressBar1->setTextVisible(true);
         // A sort would reorder the rows the work refers to by index; a sort
@@ -55,13 +57,26 @@ void TForm1::SetWorking(bool working)
         for (const auto& [control, enabled] : std::as_const(lockedControls_))
             control->setEnabled(enabled);
         lockedControls_.clear();
-        UpdateUndoAction();
+        // Work that wrote a journal sets it again at its end, from what its worker read.
+        ui_.UndoRun1->setEnabled(undoEnabledBefore_);
     }
     for (TListView* view : {ui_.folderListView, ui_.readyListView})
         view->horizontalHeader()->setSectionsClickable(!working);
+    dropHandler_->SetEnabled(!working);
     ui_.cancelButton->setEnabled(true);
     ui_.cancelButton->setVisible(working);
     cancelShortcut_->setEnabled(working);
+}
+
+void TForm1::SetControlEnabled(QWidget* control, bool enabled)
+{
+    for (auto& [locked, before] : lockedControls_) {
+        if (locked == control) {
+            before = enabled;
+            return;
+        }
+    }
+    control->setEnabled(enabled);
 }
 
 void TForm1::ShowWorkReport()

@@ -46,8 +46,10 @@ void Form1Test::TearDown()
 
 TForm1& Form1Test::Form()
 {
-    if (!form_)
+    if (!form_) {
         form_ = std::make_unique<TForm1>();
+        WaitForListing();
+    }
     return *form_;
 }
 
@@ -58,6 +60,15 @@ bool Form1Test::WaitForWork()
     while (Form().Working() && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     return !Form().Working();
+}
+
+bool Form1Test::WaitForListing()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (Form().Listing() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return !Form().Listing();
 }
 
 QString Form1Test::TabCaption(const char* pages, const char* sheet)
@@ -78,6 +89,7 @@ void Form1Test::SelectFolder(const QString& path)
     bool found = false;
     ASSERT_TRUE(QMetaObject::invokeMethod(tree, "SelectPath", Q_RETURN_ARG(bool, found), Q_ARG(QString, path)));
     ASSERT_TRUE(found) << path.toStdString();
+    ASSERT_TRUE(WaitForListing());
 }
 
 void Form1Test::SelectRows(const char* view, const QList<int>& rows)

@@ -41,7 +41,8 @@ protected:
     void TearDown() override;
 
 public:
-    // Makes the window on first use, so that a test can prepare the home folder.
+    // Makes the window on first use, so that a test can prepare the home
+    // folder, and waits for the listing of a remembered folder.
     TForm1& Form();
     // Takes the window apart without closing it; the next Form() makes a new one.
     void ResetForm() { form_.reset(); }
@@ -57,20 +58,23 @@ public:
             throw std::runtime_error(std::string("no control named ") + name);
         return child;
     }
-    // Clicks a button and waits for any work it starts to end.
+    // Clicks a button and waits for any work or listing it starts to end.
     void Click(const char* name)
     {
         Press(name);
         WaitForWork();
+        WaitForListing();
     }
     // Clicks a button and returns at once, as the window's handler does.
     void Press(const char* name) { Find<QAbstractButton>(name)->click(); }
     // Serves the event loop until the window's work has ended; false after 30 s.
     bool WaitForWork();
+    // Serves the event loop until the folder listing under way has shown its rows; false after 30 s.
+    bool WaitForListing();
     QString Panel0(const char* statusBar) { return Find<QStatusBar>(statusBar)->findChild<QLabel*>()->text(); }
     QString TabCaption(const char* pages, const char* sheet);
     QStringList LogLines();
-    // Selects a folder in the tree, as a user's click would.
+    // Selects a folder in the tree, as a user's click would, and waits for its listing.
     void SelectFolder(const QString& path);
     // Selects the given rows of a list view (by objectName), replacing its selection.
     void SelectRows(const char* view, const QList<int>& rows);

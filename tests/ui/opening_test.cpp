@@ -69,6 +69,7 @@ protected:
 TEST_F(Opening, AFolderOnTheCommandLineIsShownAndListed)
 {
     Form().OpenPaths({Photos()});
+    ASSERT_TRUE(WaitForListing());
     EXPECT_EQ(TreeFolder(), Photos());
     EXPECT_EQ(Listed(), (QStringList{"a.jpg", "b.jpg", "notes.txt"}));
     EXPECT_TRUE(Queued().isEmpty());
@@ -80,7 +81,9 @@ TEST_F(Opening, FilesOnTheCommandLineShowTheirFolderAndAreQueued)
     QDir::setCurrent(Photos());  // a relative name is taken from the current folder
     Form().OpenPaths({QStringLiteral("b.jpg"), Photo("a.jpg"), Photo("b.jpg")});
     EXPECT_EQ(TreeFolder(), Photos());
-    EXPECT_EQ(Queued(), (QStringList{"b.jpg", "a.jpg"}));
+    EXPECT_EQ(Queued(), (QStringList{"b.jpg", "a.jpg"})) << "queued while their folder is still being listed";
+    EXPECT_FALSE(Find<QWidget>("renameButton")->isEnabled()) << "a run waits for the listing";
+    ASSERT_TRUE(WaitForListing());
     EXPECT_EQ(Column("readyListView", DirectoryColumn), QStringList(2, Photos() + QLatin1Char('/')));
     EXPECT_EQ(LogLines(), QStringList{QStringLiteral("Duplicat file name:") + Photo("b.jpg")});
     EXPECT_EQ(Panel0("StatusBar4"), QStringLiteral("Total files:2"));
@@ -132,6 +135,7 @@ TEST_F(Opening, AFolderDroppedAnywhereIsShownInTheTree)
         QWidget* widget = Find<QWidget>(target);
         QWidget* receiver = widget->acceptDrops() ? widget : nullptr;
         EXPECT_TRUE(DragAndDrop(data.get(), widget, receiver)) << target;
+        ASSERT_TRUE(WaitForListing());
         EXPECT_EQ(TreeFolder(), Photos()) << target;
     }
     EXPECT_EQ(Listed(), (QStringList{"a.jpg", "b.jpg", "notes.txt"}));

@@ -100,6 +100,7 @@ TEST_F(RunThrough, EnterInTheFilterListsTheFolderAgainWithEveryPattern)
     auto* filter = Find<QLineEdit>("filterEdit");
     filter->setText(QStringLiteral("*.txt; b.*"));
     QTest::keyClick(filter, Qt::Key_Return);
+    ASSERT_TRUE(WaitForListing());
     EXPECT_EQ(Column("folderListView", NameColumn), (QStringList{"b.jpg", "c.txt"}));
     EXPECT_EQ(Panel0("StatusBar2"), QStringLiteral("Total files:2"));
 }

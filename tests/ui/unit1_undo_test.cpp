@@ -69,6 +69,7 @@ TEST_F(UndoMenu, TheEditMenuUndoesTheLastRenameRunOnce)
     EXPECT_FALSE(Find<QPushButton>("renameButton")->isEnabled());
     EXPECT_FALSE(Undo()->isEnabled());
     ASSERT_TRUE(WaitForWork());
+    ASSERT_TRUE(WaitForListing());
     EXPECT_TRUE(Find<QPushButton>("renameButton")->isEnabled());
     EXPECT_EQ(Find<QProgressBar>("ProgressBar1")->text(), QStringLiteral("2 of 2"));
     EXPECT_EQ(Names(Folder), (QStringList {"a.jpg", "b.jpg"}));

@@ -6,8 +6,13 @@
 #include "support/fixtures.h"
 #include "ui/globals.h"
 #include "ui/outputlistbox.h"
+#include "ui/shelltreeview.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,7 +116,7 @@ const char* const LockedControls[] = {
     "OrtusShellTreeView1", "filterEdit",   "Button3",      "ToolButton1", "ToolButton3", "ToolButton7",
     "ToolButton8",         "Edit2",        "CheckBox1",    "CheckBox2",   "CheckBox4",   "SpinEdit1",
     "SpinEdit2",           "SpinEdit3",    "RadioButton2", "RadioButton3", "Edit3",      "Button2",
-    "CheckBox3",           "previewButton", "renameButton"};
+    "CheckBox3",           "CheckBox5",    "previewButton", "renameButton"};
 
 TEST_F(Work, WhileARunWorksOnlyLookingIsPossibleAndEverythingComesBackAfter)
 {
@@ -138,6 +143,46 @@ TEST_F(Work, WhileARunWorksOnlyLookingIsPossibleAndEverythingComesBackAfter)
     EXPECT_EQ(bar->text(), QStringLiteral("4 of 4"));
     EXPECT_EQ(FilesIn(Folder), (QStringList {"trip-1.jpg", "trip-2.jpg", "trip-3.jpg", "trip-4.jpg"}));
     ExpectListsMatchDisk(4);
+}
+
+// A drag of files or a folder from a file manager is refused while work
+// runs, as the locked controls are, and so are the window's own ways to queue
+// files or show a folder; afterwards a drop is taken again.
+TEST_F(Work, NothingFromOutsideChangesTheQueueOrTheFolderWhileARunWorks)
+{
+    const QString other = Home() + QStringLiteral("/other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    WriteFile(other + QStringLiteral("/e.jpg"), "e");
+    Prepare(false);
+    Form().show();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(other + QStringLiteral("/e.jpg"))});
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(other)});
+    QWidget* list = Find<QWidget>("readyListView");
+    const QPoint at = Form().mapFromGlobal(list->mapToGlobal(list->rect().center()));
+    const auto dragEnters = [&](const QMimeData& data) {
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Form(), &enter);
+        return enter.isAccepted();
+    };
+    ASSERT_TRUE(dragEnters(files)) << "taken while no work runs";
+    const QString treeFolder = Find<TOrtusShellTreeView>("OrtusShellTreeView1")->SelectedPath();
+
+    StartRunHeldAt(1);
+    EXPECT_FALSE(dragEnters(files));
+    EXPECT_FALSE(dragEnters(folder));
+    Form().QueueFiles({other + QStringLiteral("/e.jpg")});
+    EXPECT_FALSE(Form().ShowFolder(other));
+    EXPECT_EQ(Column("readyListView", NameColumn), Queued);
+    EXPECT_EQ(Find<TOrtusShellTreeView>("OrtusShellTreeView1")->SelectedPath(), treeFolder);
+    EXPECT_FALSE(Form().Listing());
+    Release();
+
+    EXPECT_EQ(Column("readyListView", NameColumn).size(), 4);
+    EXPECT_TRUE(dragEnters(files));
+    Form().QueueFiles({other + QStringLiteral("/e.jpg")});
+    EXPECT_EQ(Column("readyListView", NameColumn).size(), 5);
 }
 
 struct CancelCase {
