@@ -23,9 +23,10 @@ QLocale CollationLocale()
 
 // Names added since the last hand-over travel in batches of this many.
 constexpr size_t BatchSize = 512;
-// The sorter's thread sorts each run of this many keys while names still
-// arrive, and merges the runs at the end.
-constexpr size_t RunSize = 8192;
+// The sorter's thread sorts each run of this many keys and merges the runs
+// while names still arrive; what is left after the last name is one short
+// run to sort and the merges of the runs on the stack.
+constexpr size_t RunSize = 1024;
 
 // Index order of names by keys; ties by the names' bytes, then by index.
 struct KeyedNames {

@@ -127,17 +127,17 @@ std::size_t RoundedUp(std::size_t bytes, std::size_t step)
 // bytes of anything else.
 bool ReadHead(int fd, Prefix& prefix, std::size_t least)
 {
-    std::size_t want = std::max(prefix.Length, std::min(least, PeekBytes));
-    while (!prefix.Whole && prefix.Length < want) {
+    for (;;) {
+        std::size_t want = std::min(least, PeekBytes); // a first look tells a JPEG
+        if (prefix.Length > 0) {
+            const std::size_t head = WalkJpegHead(prefix.Bytes.data(), prefix.Length).Length;
+            want = head == 0 ? least : std::min(MostReadBytes, RoundedUp(head, PeekBytes));
+        }
+        if (prefix.Whole || prefix.Length >= want)
+            return true;
         if (!prefix.ReadUpTo(fd, want))
             return false;
-        const std::size_t head = WalkJpegHead(prefix.Bytes.data(), prefix.Length).Length;
-        if (head == 0)
-            want = std::max(want, least);
-        else
-            want = std::max(want, std::min(MostReadBytes, RoundedUp(head, PeekBytes)));
     }
-    return true;
 }
 
 // The date from the file's first bytes when they give it, else from the file
@@ -147,9 +147,11 @@ QString ReadDateTagFast(int fd, const std::string& encodedPath)
 {
     thread_local std::vector<Exiv2::byte> buffer;
     Prefix prefix {buffer};
+    std::size_t parsed = 0;
     for (const std::size_t least : {FirstReadBytes, SecondReadBytes}) {
-        if (!ReadHead(fd, prefix, least))
+        if (!ReadHead(fd, prefix, least) || prefix.Length == parsed)
             break;
+        parsed = prefix.Length;
         // Most JPEGs begin with their EXIF block, which alone is decoded.
         const JpegHead head = WalkJpegHead(buffer.data(), prefix.Length);
         if (head.Whole && head.HasLeadingExif)

@@ -78,8 +78,8 @@ TEST(ANameOrder, EqualsASortByTheCollatorForManyNames)
                      [&](std::uint32_t a, std::uint32_t b) { return collator.Compare(names[a], names[b]) < 0; });
     EXPECT_EQ(NameOrderOf(names), expected);
 
-    // The sorter merges its runs as they come: counts around a whole number of runs.
-    for (const size_t count : {size_t(1), size_t(8192), size_t(8193), size_t(3 * 8192 - 1), names.size()}) {
+    // The sorter merges its runs as they come: counts around whole numbers of runs.
+    for (const size_t count : {size_t(1), size_t(1024), size_t(1025), size_t(3 * 1024 - 1), size_t(8193), names.size()}) {
         SCOPED_TRACE(count);
         NameSorter sorter;
         for (size_t i = 0; i < count; ++i)
