@@ -23,9 +23,10 @@ QLocale CollationLocale()
 
 // Names added since the last hand-over travel in batches of this many.
 constexpr size_t BatchSize = 512;
-// The sorter's thread sorts each run of this many keys while names still
-// arrive, and merges the runs at the end.
-constexpr size_t RunSize = 8192;
+// The sorter's thread sorts each run of this many keys and merges the runs
+// while names still arrive; what is left after the last name is one short
+// run to sort and the merges of the runs on the stack.
+constexpr size_t RunSize = 1024;
 
 // Index order of names by keys; ties by the names' bytes, then by index.
 struct KeyedNames {
@@ -46,23 +47,41 @@ struct KeyedNames {
     }
 };
 
-// Merges the sorted runs that begin at `starts` (ascending, the first at 0)
-// and end where the next begins, pairwise until one run is left.
-void MergeRuns(std::vector<std::uint32_t>& order, std::vector<size_t> starts, const KeyedNames& keyed)
-{
-    const auto at = [&order](size_t i) { return order.begin() + static_cast<std::ptrdiff_t>(i); };
-    while (starts.size() > 1) {
-        std::vector<size_t> merged;
-        for (size_t i = 0; i < starts.size(); i += 2) {
-            merged.push_back(starts[i]);
-            if (i + 1 < starts.size()) {
-                const size_t end = i + 2 < starts.size() ? starts[i + 2] : order.size();
-                std::inplace_merge(at(starts[i]), at(starts[i + 1]), at(end), keyed.Less());
-            }
-        }
-        starts = std::move(merged);
+// Sorted runs of an index order, merged as they come so that no run is
+// shorter than the run after it: the runs' lengths then halve from the
+// first to the last, and what is left to merge at the end is little more
+// than one pass.
+class RunStack {
+public:
+    // The run from the end of the last one to `end` is sorted.
+    void Push(std::vector<std::uint32_t>& order, size_t end, const KeyedNames& keyed)
+    {
+        starts_.push_back(end_);
+        end_ = end;
+        while (starts_.size() > 1 && Length(starts_.size() - 2) <= Length(starts_.size() - 1))
+            MergeLastTwo(order, keyed);
     }
-}
+
+    void MergeAll(std::vector<std::uint32_t>& order, const KeyedNames& keyed)
+    {
+        while (starts_.size() > 1)
+            MergeLastTwo(order, keyed);
+    }
+
+private:
+    size_t Length(size_t run) const { return (run + 1 < starts_.size() ? starts_[run + 1] : end_) - starts_[run]; }
+
+    void MergeLastTwo(std::vector<std::uint32_t>& order, const KeyedNames& keyed)
+    {
+        const auto at = [&order](size_t i) { return order.begin() + static_cast<std::ptrdiff_t>(i); };
+        const size_t second = starts_.back();
+        starts_.pop_back();
+        std::inplace_merge(at(starts_.back()), at(second), at(end_), keyed.Less());
+    }
+
+    std::vector<size_t> starts_;
+    size_t end_ = 0;
+};
 } // namespace
 
 NameCollator::NameCollator() : collator_(new QCollator(CollationLocale()))
@@ -104,11 +123,13 @@ struct NameSorter::Shared {
     std::condition_variable Arrived;
     std::vector<QString> Handed; // names handed over and not yet keyed
     bool Finished = false;
+    std::condition_variable Sorted;
+    bool Done = false; // Order holds every name's place
 
     std::vector<QString> Batch; // the caller's names not yet handed over
     KeyedNames Keyed;           // the thread's own
     std::vector<std::uint32_t> Order;
-    std::vector<size_t> RunStarts;
+    RunStack Runs;
     size_t SortedUpTo = 0;
     std::thread Worker;
 
@@ -140,7 +161,14 @@ struct NameSorter::Shared {
                 break;
         }
         SortRun();
-        MergeRuns(Order, std::move(RunStarts), Keyed);
+        Runs.MergeAll(Order, Keyed);
+        {
+            const std::lock_guard<std::mutex> hold(Lock);
+            Done = true;
+        }
+        Sorted.notify_one();
+        // The keys go here, while the caller puts its rows in order.
+        Keyed = {};
     }
 
     void Take(const NameCollator& collator, std::vector<QString>& names)
@@ -159,9 +187,9 @@ struct NameSorter::Shared {
     {
         if (SortedUpTo == Order.size())
             return;
-        RunStarts.push_back(SortedUpTo);
         std::sort(Order.begin() + static_cast<std::ptrdiff_t>(SortedUpTo), Order.end(), Keyed.Less());
         SortedUpTo = Order.size();
+        Runs.Push(Order, SortedUpTo, Keyed);
     }
 };
 
@@ -172,10 +200,9 @@ NameSorter::NameSorter() : shared_(new Shared)
 
 NameSorter::~NameSorter()
 {
-    if (shared_->Worker.joinable()) {
+    if (!shared_->Finished)
         shared_->Hand(true);
-        shared_->Worker.join();
-    }
+    shared_->Worker.join();
     delete shared_;
 }
 
@@ -189,7 +216,8 @@ void NameSorter::Add(const QString& name)
 std::vector<std::uint32_t> NameSorter::Order()
 {
     shared_->Hand(true);
-    shared_->Worker.join();
+    std::unique_lock<std::mutex> hold(shared_->Lock);
+    shared_->Sorted.wait(hold, [this] { return shared_->Done; });
     return std::move(shared_->Order);
 }
 

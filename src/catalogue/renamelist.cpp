@@ -225,26 +225,37 @@ void RenameListModel::SetNameAndDate(int i, const QString& name, TDateTime date)
     FileRow& row = rows_[static_cast<size_t>(i)];
     row.Rename(name);
     row.Date = date;
+    Changed(i, NameColumn, DateColumn);
+}
+
+void RenameListModel::Changed(int i, int left, int right)
+{
     if (!batching_) {
-        Q_EMIT dataChanged(index(i, NameColumn), index(i, DateColumn), { Qt::DisplayRole });
+        Q_EMIT dataChanged(index(i, left), index(i, right), { Qt::DisplayRole });
         return;
     }
-    changedFirst_ = changedFirst_ < 0 ? i : std::min(changedFirst_, i);
-    changedLast_ = std::max(changedLast_, i);
+    if (changed_.First < 0) {
+        changed_ = {i, i, left, right};
+        return;
+    }
+    changed_.First = std::min(changed_.First, i);
+    changed_.Last = std::max(changed_.Last, i);
+    changed_.Left = std::min(changed_.Left, left);
+    changed_.Right = std::max(changed_.Right, right);
 }
 
 void RenameListModel::BeginChanges()
 {
     batching_ = true;
-    changedFirst_ = changedLast_ = -1;
+    changed_ = {};
 }
 
 void RenameListModel::EndChanges()
 {
     batching_ = false;
-    if (changedFirst_ >= 0)
-        Q_EMIT dataChanged(index(changedFirst_, NameColumn), index(changedLast_, DateColumn), { Qt::DisplayRole });
-    changedFirst_ = changedLast_ = -1;
+    if (changed_.First >= 0)
+        Q_EMIT dataChanged(index(changed_.First, changed_.Left), index(changed_.Last, changed_.Right), { Qt::DisplayRole });
+    changed_ = {};
 }
 
 void RenameListModel::SetSourcePath(int i, const QString& path)
@@ -266,7 +277,7 @@ bool RenameListModel::SetTaken(const QString& path, const CaptureTime& time)
     rows_[static_cast<size_t>(i)].Taken = time;
     if (!time.IsPending())
         --pendingTaken_;
-    Q_EMIT dataChanged(index(i, TakenColumn), index(i, TakenColumn), { Qt::DisplayRole });
+    Changed(i, TakenColumn, TakenColumn);
     return true;
 }
 

@@ -46,8 +46,9 @@ public:
     // A new name keeps the entry's SourcePath until SetSourcePath.
     void SetNameAndDate(int i, const QString& name, TDateTime date);
     void SetSourcePath(int i, const QString& path);
-    // Changes of names and dates between these two calls are announced to
-    // the views once, as one range of rows: a run renames thousands.
+    // Changes of names, dates and capture times between these two calls are
+    // announced to the views once, as one block of cells: a run renames
+    // thousands, and capture times come in batches.
     void BeginChanges();
     void EndChanges();
 
@@ -64,6 +65,9 @@ protected:
 
 private:
     void CountPendingTaken();
+    // Announces a change of the cells from column left to right in row i,
+    // at once or at the end of the batch.
+    void Changed(int i, int left, int right);
 
     static QString Fold(const QString& path) { return path.toCaseFolded(); }
     static size_t KeyOf(const QString& folded) { return qHash(folded, size_t(0)); }
@@ -92,6 +96,12 @@ private:
     QHash<size_t, Holders> index_;
     int pendingTaken_ = 0;
     bool batching_ = false;
-    int changedFirst_ = -1; // rows changed in the batch, -1 when none
-    int changedLast_ = -1;
+    // The cells changed in the batch: rows First to Last, columns Left to Right.
+    struct ChangedCells {
+        int First = -1; // -1 when none
+        int Last = -1;
+        int Left = 0;
+        int Right = 0;
+    };
+    ChangedCells changed_;
 };

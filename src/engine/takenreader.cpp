@@ -12,7 +12,7 @@
 
 namespace {
 // Paths a thread takes at once, and so the size of a reported batch.
-constexpr int TakeAtOnce = 8;
+constexpr int TakeAtOnce = 32;
 } // namespace
 
 struct TakenReader::Shared {

@@ -34,9 +34,9 @@ int SecondsOfDay(QStringView text)
 }
 
 // The EXIF time as a date-time, when its date gives a real calendar stamp.
-bool ExifTime(const QString& path, TDateTime& value)
+bool ExifTime(const QString& dateTimeOriginal, TDateTime& value)
 {
-    const QString text = TrimBlanks(ExifDateTimeOriginal(path));
+    const QString text = TrimBlanks(dateTimeOriginal);
     const QString word = FirstWord(text);
     const QString stamp = DateStampOf(word);
     if (text.isEmpty() || !IsCalendarStamp(stamp))
@@ -65,17 +65,24 @@ QString StampOf(TDateTime value)
 
 CaptureTime ReadCaptureTime(const QString& path)
 {
+    // One open tells size, last write and the EXIF date; a file that cannot
+    // be opened is only looked at.
     CaptureTime time;
-    FileStatus status;
-    if (!StatusOf(path, status)) {
-        time.Source = TakenSource::Gone;
-        return time;
+    DatedFile file;
+    if (!ReadDatedFile(path, file)) {
+        FileStatus status;
+        if (!StatusOf(path, status)) {
+            time.Source = TakenSource::Gone;
+            return time;
+        }
+        file.Size = status.Size;
+        file.LastWriteTime = status.LastWriteTime;
     }
-    time.SeenSize = status.Size;
-    time.SeenWriteNs = Nanoseconds(status.LastWriteTime);
-    if (ExifTime(path, time.Value))
+    time.SeenSize = file.Size;
+    time.SeenWriteNs = Nanoseconds(file.LastWriteTime);
+    if (ExifTime(file.DateTimeOriginal, time.Value))
         time.Source = TakenSource::Exif;
-    else if (LastWriteTime(status.LastWriteTime, time.Value))
+    else if (LastWriteTime(file.LastWriteTime, time.Value))
         time.Source = TakenSource::File;
     else
         time.Source = TakenSource::Gone;

@@ -1,5 +1,7 @@
 #include "platform/exifreader.h"
 
+#include "platform/jpeghead.h"
+
 #include <QFile>
 
 #include <exiv2/exiv2.hpp>
@@ -8,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,57 +57,133 @@ void ReadMetadataOf(Exiv2::Image& image)
     }
 }
 
-QString ReadDateTag(Exiv2::BasicIo::AutoPtr io)
+QString DateTag(const Exiv2::ExifData& exif)
 {
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::move(io));
-    if (image.get() == nullptr)
-        return {};
-    ReadMetadataOf(*image);
-    const Exiv2::ExifData& exif = image->exifData();
     static const Exiv2::ExifKey dateTimeOriginal("Exif.Photo.DateTimeOriginal"); // tag 0x9003
     const auto found = exif.findKey(dateTimeOriginal);
     if (found == exif.end() || !IsByteText(found->typeId()))
         return {};
     return TextBeforeNul(found->value());
 }
-// Reads up to buffer.size() bytes from the start of the file; false when it
-// cannot be read. `whole` tells whether the end of the file was reached.
-bool ReadPrefix(const std::string& encodedPath, std::vector<Exiv2::byte>& buffer, long& length, bool& whole)
+
+QString ReadDateTag(Exiv2::BasicIo::AutoPtr io)
 {
-    const int fd = ::open(encodedPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    length = 0;
-    ssize_t got = 0;
-    while (static_cast<std::size_t>(length) < buffer.size()
-           && (got = ::read(fd, buffer.data() + length, buffer.size() - static_cast<std::size_t>(length))) > 0)
-        length += static_cast<long>(got);
-    ::close(fd);
-    whole = got == 0;
-    return got >= 0;
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::move(io));
+    if (image.get() == nullptr)
+        return {};
+    ReadMetadataOf(*image);
+    return DateTag(image->exifData());
 }
 
-// The metadata of a picture lies in its first few kilobytes: one read of
-// them, parsed in memory, replaces the many small seeks and reads of a parse
-// from the file. When that read does not give the date (it ends inside the
-// metadata, or the file has none), the file itself is parsed as before.
-QString ReadDateTagFast(const std::string& encodedPath)
+// The date in a JPEG's EXIF block, decoded as Exiv2's JPEG reader decodes
+// it (a block in no byte order holds nothing), without the reader's walk
+// through the file and its other metadata.
+QString DateOfExifBlock(const Exiv2::byte* block, std::size_t size)
 {
-    constexpr std::size_t PrefixBytes = 64 * 1024;
-    thread_local std::vector<Exiv2::byte> buffer(PrefixBytes);
-    long length = 0;
-    bool whole = false;
-    if (ReadPrefix(encodedPath, buffer, length, whole)) {
+    Exiv2::ExifData exif;
+    if (Exiv2::ExifParser::decode(exif, block, static_cast<std::uint32_t>(size)) == Exiv2::invalidByteOrder && size > 0)
+        return {};
+    return DateTag(exif);
+}
+
+// A picture's metadata lie in its first bytes: a few kilobytes for most,
+// a JPEG's whole head (up to its compressed data) for camera JPEGs with
+// large thumbnails. One read of them, parsed in memory, replaces the many
+// small seeks and reads of a parse from the file.
+constexpr std::size_t PeekBytes = 4 * 1024;
+constexpr std::size_t FirstReadBytes = 16 * 1024;
+constexpr std::size_t SecondReadBytes = 64 * 1024;
+constexpr std::size_t MostReadBytes = 1024 * 1024;
+
+// The first bytes of a file, read as far as asked.
+struct Prefix {
+    std::vector<Exiv2::byte>& Bytes;
+    std::size_t Length = 0;
+    bool Whole = false; // the end of the file was reached
+
+    // Reads on until `upTo` bytes are held or the file ends; false on a read error.
+    bool ReadUpTo(int fd, std::size_t upTo)
+    {
+        if (Bytes.size() < upTo)
+            Bytes.resize(upTo);
+        while (!Whole && Length < upTo) {
+            const ssize_t got = ::read(fd, Bytes.data() + Length, upTo - Length);
+            if (got < 0)
+                return false;
+            Whole = got == 0;
+            Length += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+};
+
+std::size_t RoundedUp(std::size_t bytes, std::size_t step)
+{
+    return (bytes + step - 1) / step * step;
+}
+
+// Reads the first bytes of an open file: a JPEG's whole head, as far as a
+// walk through its segments asks (up to MostReadBytes), or at least `least`
+// bytes of anything else.
+bool ReadHead(int fd, Prefix& prefix, std::size_t least)
+{
+    for (;;) {
+        std::size_t want = std::min(least, PeekBytes); // a first look tells a JPEG
+        if (prefix.Length > 0) {
+            const std::size_t head = WalkJpegHead(prefix.Bytes.data(), prefix.Length).Length;
+            want = head == 0 ? least : std::min(MostReadBytes, RoundedUp(head, PeekBytes));
+        }
+        if (prefix.Whole || prefix.Length >= want)
+            return true;
+        if (!prefix.ReadUpTo(fd, want))
+            return false;
+    }
+}
+
+// The date from the file's first bytes when they give it, else from the file
+// itself: a read that ends inside the metadata, or in a file without the
+// date, leaves it to a parse of the whole file.
+QString ReadDateTagFast(int fd, const std::string& encodedPath)
+{
+    thread_local std::vector<Exiv2::byte> buffer;
+    Prefix prefix {buffer};
+    std::size_t parsed = 0;
+    for (const std::size_t least : {FirstReadBytes, SecondReadBytes}) {
+        if (!ReadHead(fd, prefix, least) || prefix.Length == parsed)
+            break;
+        parsed = prefix.Length;
+        // Most JPEGs begin with their EXIF block, which alone is decoded.
+        const JpegHead head = WalkJpegHead(buffer.data(), prefix.Length);
+        if (head.Whole && head.HasLeadingExif)
+            return DateOfExifBlock(buffer.data() + head.ExifAt, head.ExifSize);
         try {
-            QString date = ReadDateTag(Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(buffer.data(), length)));
-            if (!date.isEmpty() || whole)
+            QString date = ReadDateTag(Exiv2::BasicIo::AutoPtr(new Exiv2::MemIo(buffer.data(), static_cast<long>(prefix.Length))));
+            if (!date.isEmpty() || prefix.Whole)
                 return date;
         } catch (...) {
-            // Cut off inside the metadata, or damaged: the whole file decides.
+            // Cut off inside the metadata, or damaged: more bytes decide.
         }
+        if (prefix.Length >= SecondReadBytes)
+            break;
     }
     // A FileIo of our own: the path is never taken for a URL or for "-" (standard input).
     return ReadDateTag(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(encodedPath)));
+}
+
+// A descriptor closed when it goes.
+struct Descriptor {
+    int Fd;
+    ~Descriptor()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+};
+
+// Opens the path for reading without waiting (a FIFO has no writer to wait for).
+int OpenForReading(const std::string& encodedPath)
+{
+    return ::open(encodedPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }
 } // namespace
 
@@ -121,17 +201,46 @@ void PrepareExiv2Once()
     (void)prepared;
 }
 
-QString ExifDateTimeOriginal(const QString& path)
+namespace {
+template <typename Read>
+QString GuardedRead(Read read)
 {
     PrepareExiv2Once();
     try {
-        const std::string encodedPath = QFile::encodeName(path).toStdString();
-        if (!IsRegularFile(encodedPath))
-            return {};
-        return ReadDateTagFast(encodedPath);
+        return read();
     } catch (...) {
         // Exiv2 reports damaged or unknown files by exceptions (Exiv2::Error,
         // std::bad_alloc on absurd sizes, ...): such a file has no date here.
         return {};
     }
+}
+} // namespace
+
+QString ExifDateTimeOriginal(const QString& path)
+{
+    return GuardedRead([&path]() -> QString {
+        const std::string encodedPath = QFile::encodeName(path).toStdString();
+        if (!IsRegularFile(encodedPath))
+            return {};
+        const Descriptor file {OpenForReading(encodedPath)};
+        struct stat info {};
+        if (file.Fd < 0 || ::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode))
+            return {};
+        return ReadDateTagFast(file.Fd, encodedPath);
+    });
+}
+
+bool ReadDatedFile(const QString& path, DatedFile& file)
+{
+    const std::string encodedPath = QFile::encodeName(path).toStdString();
+    const Descriptor opened {OpenForReading(encodedPath)};
+    struct stat info {};
+    if (opened.Fd < 0 || ::fstat(opened.Fd, &info) != 0)
+        return false;
+    file.Size = std::max<std::int64_t>(0, info.st_size);
+    file.LastWriteTime = FileTime {info.st_mtim.tv_sec, static_cast<std::uint32_t>(info.st_mtim.tv_nsec)};
+    file.DateTimeOriginal.clear();
+    if (S_ISREG(info.st_mode))
+        file.DateTimeOriginal = GuardedRead([&] { return ReadDateTagFast(opened.Fd, encodedPath); });
+    return true;
 }

@@ -13,7 +13,7 @@
 namespace {
 // Paths handed to the reader ahead of its answers: enough to keep its
 // threads busy, few enough that rows scrolled into view come soon.
-constexpr int ReadAhead = 64;
+constexpr int ReadAhead = 512;
 } // namespace
 
 void TForm1::folderListViewColumnClick(int column, Qt::SortOrder order)
@@ -89,8 +89,10 @@ void TForm1::FeedTakenReader()
 
 void TForm1::TakenRead(const QList<TakenResult>& results)
 {
+    readyList_.BeginChanges();
     for (const TakenResult& result : results)
         readyList_.SetTaken(result.Path, result.Time);
+    readyList_.EndChanges();
     if (takenSortWaiting_) {
         ShowTakenProgress();
         if (readyList_.PendingTakenCount() == 0) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -64,7 +65,7 @@ TEST(ANameOrder, EqualsASortByTheCollatorForManyNames)
     QRandomGenerator random(7);
     const QStringList parts {"IMG_", "img_", "DSC", "\u00c9t\u00e9", "ete", "a", "B", "_", "-", " "};
     std::vector<QString> names;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 30000; ++i) {
         QString name = parts[random.bounded(parts.size())] + QString::number(random.bounded(3000));
         if (random.bounded(3) == 0)
             name += parts[random.bounded(parts.size())];
@@ -77,10 +78,17 @@ TEST(ANameOrder, EqualsASortByTheCollatorForManyNames)
                      [&](std::uint32_t a, std::uint32_t b) { return collator.Compare(names[a], names[b]) < 0; });
     EXPECT_EQ(NameOrderOf(names), expected);
 
-    NameSorter sorter;
-    for (const QString& name : names)
-        sorter.Add(name);
-    EXPECT_EQ(sorter.Order(), expected);
+    // The sorter merges its runs as they come: counts around whole numbers of runs.
+    for (const size_t count : {size_t(1), size_t(1024), size_t(1025), size_t(3 * 1024 - 1), size_t(8193), names.size()}) {
+        SCOPED_TRACE(count);
+        NameSorter sorter;
+        for (size_t i = 0; i < count; ++i)
+            sorter.Add(names[i]);
+        std::vector<std::uint32_t> first;
+        std::copy_if(expected.cbegin(), expected.cend(), std::back_inserter(first),
+                     [count](std::uint32_t i) { return i < count; });
+        EXPECT_EQ(sorter.Order(), first);
+    }
 }
 
 TEST(ANameOrder, OfNothingIsEmpty)

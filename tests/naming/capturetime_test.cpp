@@ -4,10 +4,13 @@
 #include "support/fixtures.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 class ACaptureTime : public testing::Test {
@@ -49,6 +52,27 @@ TEST_F(ACaptureTime, IsTheExifTimeOrElseTheLastWrite)
         }
     }
     EXPECT_EQ(ReadCaptureTime(Path(QStringLiteral("missing.jpg"))).Source, TakenSource::Gone);
+}
+
+// Whatever is not a regular file, or cannot be opened, has its own last
+// write as its time; a FIFO is not waited on.
+TEST_F(ACaptureTime, OfWhatIsNoPictureIsItsLastWrite)
+{
+    const QDateTime written(QDate(2019, 8, 7), QTime(6, 5, 4));
+    const QString fifo = Path(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = Path(QStringLiteral("folder.jpg"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString link = Path(QStringLiteral("broken.jpg"));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("nowhere.jpg")), link));
+    for (const QString& path : {fifo, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        SetFileTimes(path, written, written);
+        const CaptureTime time = ReadCaptureTime(path);
+        EXPECT_EQ(time.Source, TakenSource::File);
+        EXPECT_DOUBLE_EQ(time.Value, EncodeDateTime(2019, 8, 7, 6, 5, 4));
+    }
+    EXPECT_EQ(ReadCaptureTime(link).Source, TakenSource::File);
 }
 
 TEST_F(ACaptureTime, IsReusedOnlyWhileTheFileKeepsItsSizeAndLastWrite)

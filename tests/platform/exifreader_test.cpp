@@ -187,3 +187,29 @@ TEST_F(ExifReaderTest, ReadsMetadataThatReachesPastTheFirst64KiB)
         EXPECT_EQ(ExifDateTimeOriginal(Path(QString::fromUtf8(file.Name))), QString::fromUtf8(file.Date)) << file.Name;
     }
 }
+
+// The first read of a file takes only its first kilobytes; a JPEG's head is
+// then read as far as its segments reach, wherever the EXIF block lies.
+TEST_F(ExifReaderTest, ReadsHeadsOfEveryLength)
+{
+    const QString dated = Path(QStringLiteral("dated.jpg"));
+    WriteJpeg(dated, QStringLiteral("2009:06:28 14:33:00"));
+    const QByteArray jpeg = ReadFile(dated);
+    const qsizetype exifEnd = ExifSegmentEnd(jpeg);
+    const struct {
+        const char* Name;
+        QByteArray Content;
+    } files[] = {
+        {"exif first, head past 4 KiB.jpg", WithComment(jpeg, exifEnd, 5000)},
+        {"exif first, head past 16 KiB.jpg", WithComment(jpeg, exifEnd, 20000)},
+        {"exif first, head of many segments.jpg",
+         WithComment(WithComment(WithComment(jpeg, exifEnd, 30000), exifEnd, 30000), exifEnd, 3000)},
+        {"exif across the 4 KiB mark.jpg", WithComment(jpeg, 2, 4000)},
+        {"exif across the 16 KiB mark.jpg", WithComment(jpeg, 2, 16300)},
+    };
+    for (const auto& file : files) {
+        WriteFile(Path(QString::fromUtf8(file.Name)), file.Content);
+        EXPECT_EQ(ExifDateTimeOriginal(Path(QString::fromUtf8(file.Name))), QStringLiteral("2009:06:28 14:33:00"))
+            << file.Name;
+    }
+}
