@@ -77,10 +77,15 @@ void Protect(CopyRun& copy, const QString& path)
 
 // The lookups compare texts; a linked folder or a repeated target gets past
 // them, the file's identity does not.
+bool IsUntouchable(const CopyRun& copy, const QString& target)
+{
+    const FileIdentity file = IdentityOf(target);
+    return file.Valid && copy.Untouchable.count({ file.Device, file.Inode }) != 0;
+}
+
 EntryResult CopyEntry(CopyRun& copy, int i)
 {
-    const FileIdentity target = IdentityOf(copy.Target(i));
-    if (target.Valid && copy.Untouchable.count({ target.Device, target.Inode })) {
+    if (IsUntouchable(copy, copy.Target(i))) {
         copy.Drop(i, Refused);
         return EntryResult::Refused;
     }
@@ -117,9 +122,7 @@ EntryResult CopyCompanion(CopyRun& copy, int c)
 {
     const EntryStep step = copy.Run.CompanionStep(c);
     const QString line = step.Source + QStringLiteral(" To ") + step.Target;
-    const FileIdentity target = IdentityOf(step.Target);
-    if (copy.RefusedCompanions.contains(step.Target)
-        || (target.Valid && copy.Untouchable.count({ target.Device, target.Inode }))) {
+    if (copy.RefusedCompanions.contains(step.Target) || IsUntouchable(copy, step.Target)) {
         copy.Run.RefuseCompanion(Refused + line);
         return EntryResult::Refused;
     }
@@ -139,7 +142,7 @@ void CopyCompanions(CopyRun& copy, int i, EntryResult result)
         return;
     const auto [first, last] = copy.Run.CompanionsOf(i);
     for (int c = first; c < last; ++c)
-        copy.Run.AfterCompanion(copy.Run.CompanionStep(c), CopyCompanion(copy, c));
+        copy.Run.After(copy.Run.CompanionStep(c), CopyCompanion(copy, c));
 }
 } // namespace
 

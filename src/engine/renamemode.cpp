@@ -11,10 +11,14 @@
 #include <memory>
 
 namespace {
+QString FailedLine(const QString& name, const QString& folder, const QString& target)
+{
+    return QStringLiteral("Rename failed:") + name + QStringLiteral(" To ") + target + QStringLiteral("Path: ") + folder;
+}
+
 QString FailedLine(const FileRow& entry, const QString& target)
 {
-    return QStringLiteral("Rename failed:") + entry.Name + QStringLiteral(" To ") + target
-        + QStringLiteral("Path: ") + entry.Directory;
+    return FailedLine(entry.Name, entry.Directory, target);
 }
 
 EntryResult Refused(RunState& run, int i, const QString& line)
@@ -54,8 +58,7 @@ EntryResult RenameCompanion(RunState& run, int c, const FileRow& entry, FolderHa
     const EntryStep step = run.CompanionStep(c);
     const QString name = NameOfPath(step.Source);
     const QString newName = NewNameIn(step.Target, entry.Directory);
-    const QString failed = QStringLiteral("Rename failed:") + name + QStringLiteral(" To ") + step.Target
-        + QStringLiteral("Path: ") + entry.Directory;
+    const QString failed = FailedLine(name, entry.Directory, step.Target);
     if (!IsOneFileName(newName) || name == newName) {
         run.RefuseCompanion(failed);
         return EntryResult::Refused;
@@ -78,7 +81,7 @@ void RenameCompanions(RunState& run, int i, EntryResult result, FolderHandle* fo
         return;
     const auto [first, last] = run.CompanionsOf(i);
     for (int c = first; c < last; ++c)
-        run.AfterCompanion(run.CompanionStep(c), RenameCompanion(run, c, run.Entry(i), *folder));
+        run.After(run.CompanionStep(c), RenameCompanion(run, c, run.Entry(i), *folder));
 }
 
 // The access times of the files just listed again, by name. The listing

@@ -43,9 +43,9 @@ struct RunState {
     void Planned();
     void Before(int i) const;
     void After(int i, EntryResult result);
+    // The same by step, for a companion's too.
     void Before(const EntryStep& step) const;
-    // The outcome of a step of a companion.
-    void AfterCompanion(const EntryStep& step, EntryResult result);
+    void After(const EntryStep& step, EntryResult result);
     // Lists the tree's folder again into the outcome.
     void Relist(const QString& folder);
 };

@@ -4,19 +4,26 @@
 
 #include <algorithm>
 
+namespace {
+// Logs the line and clears the entry's mark; an entry dropped for two
+// reasons counts once.
+void Drop(RunState& run, int i, const QString& line, int& count)
+{
+    run.Reporter.Log(line);
+    std::vector<bool>::reference mark = run.Outcome.Marks[static_cast<size_t>(i)];
+    count += mark ? 1 : 0;
+    mark = false;
+}
+} // namespace
+
 void RunState::Refuse(int i, const QString& line)
 {
-    Reporter.Log(line);
-    // An entry refused for two reasons counts once.
-    Outcome.Files.Refused += Outcome.Marks[static_cast<size_t>(i)] ? 1 : 0;
-    Outcome.Marks[static_cast<size_t>(i)] = false;
+    Drop(*this, i, line, Outcome.Files.Refused);
 }
 
 void RunState::Fail(int i, const QString& line)
 {
-    Reporter.Log(line);
-    Outcome.Files.Failed += Outcome.Marks[static_cast<size_t>(i)] ? 1 : 0;
-    Outcome.Marks[static_cast<size_t>(i)] = false;
+    Drop(*this, i, line, Outcome.Files.Failed);
 }
 
 std::pair<int, int> RunState::CompanionsOf(int i) const
@@ -100,13 +107,10 @@ void RunState::Before(const EntryStep& step) const
 
 void RunState::After(int i, EntryResult result)
 {
-    Outcome.Files.Handled += result == EntryResult::Done ? 1 : 0;
-    Recorder.After(Step(i), result);
-    if (Input.Hooks.After)
-        Input.Hooks.After(Step(i), result);
+    After(Step(i), result);
 }
 
-void RunState::AfterCompanion(const EntryStep& step, EntryResult result)
+void RunState::After(const EntryStep& step, EntryResult result)
 {
     Outcome.Files.Handled += result == EntryResult::Done ? 1 : 0;
     Recorder.After(step, result);

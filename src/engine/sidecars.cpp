@@ -33,8 +33,9 @@ QueuedNames NamesOf(const std::vector<FileRow>& entries, const ShotPlan& plan)
         const FileRow& entry = entries[static_cast<size_t>(i)];
         const QString folder = entry.Directory.Text();
         names.ShotOfKey.insert(Folded(folder, ShotBaseOf(entry.Name)), plan.ShotOf[static_cast<size_t>(i)]);
-        if (!names.EntryOfPath.contains(Folded(folder, entry.Name)))
-            names.EntryOfPath.insert(Folded(folder, entry.Name), i);
+        const QString path = Folded(folder, entry.Name);
+        if (!names.EntryOfPath.contains(path))
+            names.EntryOfPath.insert(path, i);
         names.Paths.insert(folder + entry.Name);
         if (!seenFolders.contains(folder)) {
             seenFolders.insert(folder);
@@ -42,6 +43,12 @@ QueuedNames NamesOf(const std::vector<FileRow>& entries, const ShotPlan& plan)
         }
     }
     return names;
+}
+
+// Its last extension is "xmp", any case, after a name.
+bool IsSidecarName(const QString& name)
+{
+    return name.size() > SidecarExt.size() && name.endsWith(SidecarExt, Qt::CaseInsensitive);
 }
 
 // The entry a sidecar of the folder follows, or -1 when it belongs to no queued shot.
@@ -56,11 +63,6 @@ int EntryOfSidecar(const QueuedNames& names, const ShotPlan& plan, const QString
     return plan.Members[static_cast<size_t>(*shot)].front();
 }
 } // namespace
-
-bool IsSidecarName(const QString& name)
-{
-    return name.size() > SidecarExt.size() && name.endsWith(SidecarExt, Qt::CaseInsensitive);
-}
 
 std::vector<Companion> FindSidecars(const std::vector<FileRow>& entries, const ShotPlan& plan)
 {

@@ -15,9 +15,6 @@ struct Companion {
     QString Target; // its path after the run, once the preview has named it
 };
 
-// Whether a file name is a sidecar's: its last extension is "xmp", any case.
-bool IsSidecarName(const QString& name);
-
 // The sidecars in the entries' folders that belong to a shot of `plan` and
 // are not queued, each following the entry it names (IMG_0001.CR2.xmp
 // follows IMG_0001.CR2) or else the shot's first entry; in entry order, and
