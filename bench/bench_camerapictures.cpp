@@ -5,7 +5,7 @@
 
 #include "support/datagen.h"
 #include "support/harness.h"
-#include "ui/imageenview.h"
+#include "support/panetiming.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -37,16 +37,7 @@ QByteArray JpegOf(const QImage& image)
 
 void TimePane(const QString& name, const QString& path, QSize pane, const QString& anchorName, double anchor)
 {
-    TImageEnView view;
-    view.resize(pane);
-    view.SetAutoFit(true);
-    view.show();
-    QApplication::processEvents();
-    const double ms = MedianMs(15, [&] {
-        if (!view.LoadFromFile(path))
-            std::abort();
-        view.repaint();
-    });
+    const double ms = FittedPaneMs(path, pane, 15);
     const QString full = QStringLiteral("%1.fitted_%2x%3").arg(name).arg(pane.width()).arg(pane.height());
     Report(full, ms);
     ReportRatio(full + QStringLiteral(".vs_") + anchorName, ms, anchor);

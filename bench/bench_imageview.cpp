@@ -3,7 +3,7 @@
 
 #include "support/datagen.h"
 #include "support/harness.h"
-#include "ui/imageenview.h"
+#include "support/panetiming.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -11,21 +11,11 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 void TimePane(const QString& path, QSize pane, double anchor)
 {
-    TImageEnView view;
-    view.resize(pane);
-    view.SetAutoFit(true);
-    view.show();
-    QApplication::processEvents();
-    const double ms = MedianMs(21, [&] {
-        if (!view.LoadFromFile(path))
-            std::abort();
-        view.repaint();
-    });
+    const double ms = FittedPaneMs(path, pane, 21);
     const QString name = QStringLiteral("imageview.fitted_%1x%2").arg(pane.width()).arg(pane.height());
     Report(name, ms);
     ReportRatio(name + QStringLiteral(".vs_djpeg_scale_1_8"), ms, anchor);
