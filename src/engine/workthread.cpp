@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <chrono>
+
 #include <exception>
 #include <utility>
 
@@ -29,7 +31,14 @@ private:
     WorkThread& owner_;
 };
 
-WorkThread::WorkThread(QObject* parent) : QObject(parent) {}
+WorkThread::WorkThread(QObject* parent) : QObject(parent)
+{
+    // A queued call per report would wake this thread once per file of a
+    // fast run: thousands of wake-ups that slow the work itself. The owner
+    // looks for news at the pace of the screen instead.
+    poll_.setInterval(std::chrono::milliseconds(16));
+    connect(&poll_, &QTimer::timeout, this, &WorkThread::DeliverNews);
+}
 
 WorkThread::~WorkThread()
 {
@@ -57,21 +66,30 @@ void WorkThread::Start(std::function<void(WorkReporter&)> work, std::function<vo
     });
     connect(thread_, &QThread::finished, this, &WorkThread::OnThreadFinished, Qt::QueuedConnection);
     thread_->start();
+    poll_.start();
 }
 
 void WorkThread::Post(const std::function<void(Report&)>& change)
 {
     QMutexLocker locker(&lock_);
     change(report_);
-    if (std::exchange(posted_, true))
-        return;
-    QMetaObject::invokeMethod(this, &WorkThread::Reported, Qt::QueuedConnection);
+    news_ = true;
+}
+
+void WorkThread::DeliverNews()
+{
+    {
+        QMutexLocker locker(&lock_);
+        if (!news_)
+            return;
+    }
+    Q_EMIT Reported();
 }
 
 WorkThread::Report WorkThread::TakeReport()
 {
     QMutexLocker locker(&lock_);
-    posted_ = false;
+    news_ = false;
     return std::exchange(report_, {});
 }
 
@@ -79,6 +97,7 @@ void WorkThread::OnThreadFinished()
 {
     thread_->wait();
     delete std::exchange(thread_, nullptr);
+    poll_.stop();
     Q_EMIT Reported(); // whatever the work said last comes before its end
     if (const std::function<void()> finished = std::exchange(finished_, {}))
         finished();

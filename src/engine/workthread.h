@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -12,8 +13,8 @@
 class QThread;
 
 // Runs one piece of long work at a time on a thread of its own. What the
-// work reports is gathered under a lock and handed to the owner's thread by
-// one queued call per batch, so the owner's event loop never falls behind
+// work reports is gathered under a lock and handed to the owner's thread
+// sixty times a second at most, so the owner's event loop never falls behind
 // however fast the work reports. Owned and used on one thread (the window's).
 class WorkThread : public QObject {
     Q_OBJECT
@@ -51,12 +52,14 @@ private:
     class Mailbox;
     void Post(const std::function<void(Report&)>& change);
     void OnThreadFinished();
+    void DeliverNews();
 
     QThread* thread_ = nullptr;
     std::function<void()> finished_;
     std::atomic<bool> cancel_ {false};
     QMutex lock_;
     Report report_;      // guarded by lock_
-    bool posted_ = false; // guarded by lock_: a Reported() call is queued
+    bool news_ = false;  // guarded by lock_: report_ holds something not taken yet
+    QTimer poll_;
     QString failure_;    // written by the work, read once it has ended
 };
