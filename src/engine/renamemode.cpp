@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -19,6 +20,13 @@ QString FailedLine(const QString& name, const QString& folder, const QString& ta
 QString FailedLine(const FileRow& entry, const QString& target)
 {
     return FailedLine(entry.Name, entry.Directory, target);
+}
+
+// After a rename that failed: the new name is a file's (or a link to one),
+// so the entry is refused as taken rather than failed.
+bool NameTaken(const FolderHandle& folder, const QString& newName)
+{
+    return errno == EEXIST && folder.HoldsFile(newName);
 }
 
 EntryResult Refused(RunState& run, int i, const QString& line)
@@ -43,11 +51,13 @@ EntryResult RenameEntry(RunState& run, int i, std::unique_ptr<FolderHandle>& fol
     }
     if (entry.Name == newName)
         return Refused(run, i, QStringLiteral("Rename failed:same input output file name! ") + entry.Name);
-    if (folder->HoldsFile(newName))
-        return Refused(run, i, QStringLiteral("Rename failed:") + target + QStringLiteral(" existed "));
+    // The rename itself tells whether the new name is taken: a query before
+    // it would cost a second call per file and could be outdated anyway.
     run.Before(i);
     if (folder->RenameNoReplace(entry.Name, newName))
         return EntryResult::Done;
+    if (NameTaken(*folder, newName))
+        return Refused(run, i, QStringLiteral("Rename failed:") + target + QStringLiteral(" existed "));
     run.Fail(i, FailedLine(entry, target));
     return EntryResult::Failed;
 }
@@ -63,13 +73,13 @@ EntryResult RenameCompanion(RunState& run, int c, const FileRow& entry, FolderHa
         run.RefuseCompanion(failed);
         return EntryResult::Refused;
     }
-    if (folder.HoldsFile(newName)) {
-        run.RefuseCompanion(QStringLiteral("Rename failed:") + step.Target + QStringLiteral(" existed "));
-        return EntryResult::Refused;
-    }
     run.Before(step);
     if (folder.RenameNoReplace(name, newName))
         return EntryResult::Done;
+    if (NameTaken(folder, newName)) {
+        run.RefuseCompanion(QStringLiteral("Rename failed:") + step.Target + QStringLiteral(" existed "));
+        return EntryResult::Refused;
+    }
     run.FailCompanion(failed);
     return EntryResult::Failed;
 }

@@ -55,9 +55,7 @@ void RunRecorder::After(const EntryStep& step, EntryResult result)
     if (mode_ != JournalMode::Rename || result != EntryResult::Done || p < 0)
         return;
     changedFolders_.insert(QFileInfo(plan_[static_cast<size_t>(p)].Source).path());
-    QString why;
-    if (journal_)
-        Note(journal_->Done(p, why), why);
+    RecordDone(p);
 }
 
 bool RunRecorder::Copy(const EntryStep& step)
@@ -83,9 +81,17 @@ bool RunRecorder::Copy(const EntryStep& step)
     }
     if (!slot.IsNull())
         reporter_.Log(QStringLiteral("Replaced: ") + entry.Target + QStringLiteral(" (moved to the Trash)"));
-    if (journal_)
-        Note(journal_->Done(p, why), why);
+    RecordDone(p);
     return true;
+}
+
+void RunRecorder::RecordDone(int p)
+{
+    QString why;
+    if (!journal_)
+        return;
+    Note(journal_->Done(p, why), why);
+    ++done_;
 }
 
 // A file of the target's name goes to the Trash, recorded before it moves.
@@ -125,4 +131,11 @@ void RunRecorder::Finish()
     QString why;
     if (journal_)
         Note(journal_->Finish(why), why);
+}
+
+std::optional<bool> RunRecorder::Undoable() const
+{
+    if (!finished_ || !journal_)
+        return std::nullopt;
+    return done_ > 0;
 }

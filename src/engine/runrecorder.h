@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // What a run does beyond renaming and copying, so that it can be undone and
@@ -33,9 +34,14 @@ public:
     // Puts the run's files and folder entries on disk and marks the journal
     // finished.
     void Finish();
+    // After Finish(): whether Undo Last Run can take back this run, known
+    // only when its journal was written whole (else the newest journal on
+    // disk is another run's).
+    std::optional<bool> Undoable() const;
 
 private:
     int PlanIndex(int i) const;
+    void RecordDone(int p);
     bool MoveAside(int p, const QString& target, TrashSlot& slot);
     // Checks a journal write; the first failure is logged, and undo is off.
     void Note(bool written, const QString& why);
@@ -47,5 +53,6 @@ private:
     std::unique_ptr<RunJournal> journal_;
     QSet<QString> changedFolders_;
     QSet<QString> trashFolders_;
+    int done_ = 0; // entries recorded done in the journal
     bool finished_ = false;
 };

@@ -50,6 +50,7 @@ RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter)
         RunRenameMode(run);
     else
         RunCopyMode(run);
+    outcome.Undoable = recorder.Undoable();
     return outcome;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The working half of a run or a preview: given everything up front, it
@@ -43,6 +44,8 @@ enum class EntryResult { Done, Refused, Failed };
 struct EntryHooks {
     // Every entry still eligible once the refusal checks are over, before the first file is touched.
     std::function<void(const std::vector<EntryStep>& plan)> Planned;
+    // Just before the entry's file is touched (in rename mode also before
+    // the rename that finds its new name taken).
     std::function<void(const EntryStep& step)> Before;
     std::function<void(const EntryStep& step, EntryResult result)> After;
     // The run has passed its last entry (or stopped); the re-listing follows.
@@ -92,6 +95,9 @@ struct RunOutcome {
     bool Cancelled = false;
     QString Error; // not empty: the run stopped on this error
     FileTally Files;
+    // Whether Undo Last Run takes back this run; unknown when the run wrote
+    // no whole journal, so that the newest journal on disk is another's.
+    std::optional<bool> Undoable;
 };
 
 // Steps 6 on of a run whose start steps the window has taken: the preview,

@@ -109,7 +109,9 @@ FolderHandle::~FolderHandle()
 
 bool FolderHandle::RenameNoReplace(const QString& oldName, const QString& newName) const
 {
-    return RenameAtNoReplace(fd_, QFile::encodeName(oldName).constData(), fd_, QFile::encodeName(newName).constData());
+    const QByteArray from = QFile::encodeName(oldName);
+    const QByteArray to = QFile::encodeName(newName);
+    return RenameAtNoReplace(fd_, from.constData(), fd_, to.constData());
 }
 
 bool MoveNoReplace(const QString& from, const QString& to)

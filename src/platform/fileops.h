@@ -45,7 +45,8 @@ public:
     // folder instead of walking the whole path again.
     bool HoldsFile(const QString& name) const;
     // Renames the entry oldName of this folder to newName. Fails, leaving
-    // both names as they were, when newName is taken by anything at all.
+    // both names as they were, when newName is taken by anything at all;
+    // errno tells why (EEXIST: taken).
     bool RenameNoReplace(const QString& oldName, const QString& newName) const;
 
 private:

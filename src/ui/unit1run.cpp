@@ -83,8 +83,9 @@ void TForm1::renameButtonClick()
         auto undoable = std::make_shared<bool>(false);
         StartWork([input, outcome, undoable](WorkReporter& reporter) {
                       *outcome = ExecuteRun(*input, reporter);
-                      // The run's journal is read here: on the window's thread it would hold up the closing steps.
-                      *undoable = CanUndoLastJournal();
+                      // A run that wrote no whole journal leaves an older one the newest: it is read
+                      // here, since on the window's thread it would hold up the closing steps.
+                      *undoable = outcome->Undoable ? *outcome->Undoable : CanUndoLastJournal();
                   },
                   [this, outcome, undoable, mode = input->Options.Mode] {
                       if (outcome->Error.isEmpty())

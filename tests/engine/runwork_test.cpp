@@ -2,8 +2,11 @@
 // cancelling at any entry, the per-entry hooks, and what the outcome says.
 #include "engine/runwork.h"
 
+#include "engine/undorun.h"
+
 #include "runfixture.h"
 #include "support/fixtures.h"
+#include "support/scopedenv.h"
 
 #include <QDir>
 
@@ -160,3 +163,43 @@ TEST(RunSummaryText, SaysWhatHappenedAndLeavesOutWhatDidNot)
         EXPECT_EQ(RunSummary(c.files, c.mode, c.undoable), QString::fromUtf8(c.text));
 }
 } // namespace
+
+// The outcome knows whether Undo Last Run takes the run back, as reading
+// its journal would tell; without a journal of its own it does not know.
+TEST_F(RunWork, OutcomeTellsWhetherTheRunCanBeUndone)
+{
+    struct Case {
+        const char* name;
+        RenameMode mode;
+        bool targetsTaken; // every target exists: all entries refused
+        bool journal;
+        std::optional<bool> undoable;
+    };
+    const Case cases[] = {
+        {"rename done", RenameMode::RenameInPlace, false, true, true},
+        {"copy done", RenameMode::CopyToOutput, false, true, true},
+        {"rename all refused", RenameMode::RenameInPlace, true, true, false},
+        {"rename without a journal", RenameMode::RenameInPlace, false, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        List.Clear();
+        QDir(Root()).removeRecursively();
+        const RunInput input = Input(c.mode);
+        if (c.targetsTaken) {
+            for (int i = 1; i <= 4; ++i)
+                WriteFile(Dir(QStringLiteral("trip")) + QStringLiteral("trip-00%1.jpg").arg(i), "taken");
+        }
+        StoppingReporter reporter;
+        RunOutcome outcome;
+        if (c.journal) {
+            outcome = ExecuteRun(input, reporter);
+            EXPECT_EQ(outcome.Undoable, std::optional<bool>(CanUndoLastJournal()));
+        } else {
+            const ScopedEnv state("XDG_STATE_HOME", Root() + "/notafolder");
+            WriteFile(Root() + "/notafolder", "a file");
+            outcome = ExecuteRun(input, reporter);
+        }
+        EXPECT_EQ(outcome.Undoable, c.undoable);
+    }
+}
