@@ -85,6 +85,8 @@ public:
     // Writes and flushes every record, then marks it finished.
     bool Finish(QString& why);
     bool Usable() const { return fd_ >= 0; }
+    // Removes a journal whose run ended before its plan was written.
+    void Discard() { Abandon(); }
 
 private:
     RunJournal(QString path, QString runId, int fd);

@@ -10,18 +10,36 @@ RunRecorder::RunRecorder(JournalMode mode, WorkReporter& reporter)
 {
 }
 
+void RunRecorder::Prepare(const std::vector<FileRow>& queue)
+{
+    prepared_ = true;
+    journal_ = RunJournal::Open(unavailable_);
+    // The stamps are for undo alone: a run without a journal reads none.
+    if (!journal_)
+        return;
+    std::vector<QString> paths;
+    paths.reserve(queue.size());
+    for (const FileRow& row : queue)
+        paths.push_back(row.SourcePath());
+    stampReader_ = std::make_unique<StampReader>(std::move(paths));
+}
+
 void RunRecorder::Planned(const std::vector<EntryStep>& plan)
 {
-    QString why;
-    journal_ = RunJournal::Open(why);
+    if (!prepared_)
+        Prepare({});
+    planned_ = true;
+    readStamps_ = stampReader_ ? &stampReader_->Stamps() : nullptr;
     plan_.reserve(plan.size());
     for (const EntryStep& step : plan) {
         if (step.Index >= static_cast<int>(planIndex_.size()))
             planIndex_.resize(static_cast<size_t>(step.Index) + 1, -1);
         planIndex_[static_cast<size_t>(step.Index)] = static_cast<int>(plan_.size());
-        // The stamps are for undo alone: a run without a journal reads none.
-        plan_.push_back({ step.Source, step.Target, {}, journal_ ? StampOf(step.Source) : FileStamp {} });
+        plan_.push_back({ step.Source, step.Target, {}, journal_ ? SourceStampOf(step) : FileStamp {} });
     }
+    readStamps_ = nullptr;
+    stampReader_.reset();
+    QString why = unavailable_;
     if (journal_ && !journal_->WritePlan(mode_, plan_, why))
         journal_.reset();
     if (!journal_) {
@@ -29,6 +47,16 @@ void RunRecorder::Planned(const std::vector<EntryStep>& plan)
         for (PlannedEntry& entry : plan_)
             entry.Temp.clear();
     }
+}
+
+// The stamp read ahead for a queued file; a file that goes along with one
+// was not queued, and is read now.
+FileStamp RunRecorder::SourceStampOf(const EntryStep& step) const
+{
+    const auto i = static_cast<size_t>(step.Index);
+    if (readStamps_ && i < readStamps_->size() && stampReader_->Paths()[i] == step.Source)
+        return (*readStamps_)[i];
+    return StampOf(step.Source);
 }
 
 int RunRecorder::PlanIndex(int i) const
@@ -120,6 +148,13 @@ void RunRecorder::Finish()
     if (finished_)
         return;
     finished_ = true;
+    stampReader_.reset();
+    if (!planned_) { // the run ended in its preview: it touched no file
+        if (journal_)
+            journal_->Discard();
+        journal_.reset();
+        return;
+    }
     if (mode_ == JournalMode::Copy && !changedFolders_.isEmpty())
         SyncFileSystemOf(*changedFolders_.cbegin()); // the copies' data and names in one call
     for (const QString& folder : std::as_const(changedFolders_))

@@ -2,6 +2,7 @@
 
 #include "engine/runjournal.h"
 #include "engine/runwork.h"
+#include "platform/stampreader.h"
 
 #include <QSet>
 #include <QString>
@@ -23,6 +24,9 @@ public:
     RunRecorder(const RunRecorder&) = delete;
     RunRecorder& operator=(const RunRecorder&) = delete;
 
+    // Before the run's preview: opens the journal and starts reading the
+    // stamps of the queued files, so that both are ready with the plan.
+    void Prepare(const std::vector<FileRow>& queue);
     // The entries the run is about to touch: the journal's plan.
     void Planned(const std::vector<EntryStep>& plan);
     // Rename mode: the entry's outcome.
@@ -41,6 +45,7 @@ public:
 
 private:
     int PlanIndex(int i) const;
+    FileStamp SourceStampOf(const EntryStep& step) const;
     void RecordDone(int p);
     bool MoveAside(int p, const QString& target, TrashSlot& slot);
     // Checks a journal write; the first failure is logged, and undo is off.
@@ -51,6 +56,11 @@ private:
     std::vector<PlannedEntry> plan_;
     std::vector<int> planIndex_; // entry -> plan index, -1 when not planned
     std::unique_ptr<RunJournal> journal_;
+    QString unavailable_; // why no journal could be opened
+    std::unique_ptr<StampReader> stampReader_;
+    const std::vector<FileStamp>* readStamps_ = nullptr; // stampReader_'s, while the plan is made
+    bool prepared_ = false;
+    bool planned_ = false;
     QSet<QString> changedFolders_;
     QSet<QString> trashFolders_;
     int done_ = 0; // entries recorded done in the journal

@@ -27,6 +27,9 @@ RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter)
 {
     RunOutcome outcome;
     outcome.Total = static_cast<int>(input.Queue.size());
+    const bool rename = input.Options.Mode == RenameMode::RenameInPlace;
+    RunRecorder recorder(rename ? JournalMode::Rename : JournalMode::Copy, reporter);
+    recorder.Prepare(input.Queue); // the files' stamps are read while the preview is made
     try {
         if (!PreviewReporting(input.Queue, input.Options, outcome.Output, outcome.Companions, reporter)) {
             // Stopped while reading dates: no file was touched, the output list stays.
@@ -43,10 +46,8 @@ RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter)
     }
     outcome.OutputMade = true;
     outcome.Marks.assign(static_cast<size_t>(outcome.Total), true);
-    const bool rename = input.Options.Mode == RenameMode::RenameInPlace;
-    RunRecorder recorder(rename ? JournalMode::Rename : JournalMode::Copy, reporter);
     RunState run {input, reporter, outcome, recorder};
-    if (input.Options.Mode == RenameMode::RenameInPlace)
+    if (rename)
         RunRenameMode(run);
     else
         RunCopyMode(run);

@@ -109,6 +109,8 @@ TEST_F(RunWork, CancelWhileReadingDatesTouchesNoFileAndNoMark)
     EXPECT_EQ(reporter.Lines, QStringList {QStringLiteral("Run cancelled after 0 of 4 files.")});
     EXPECT_EQ(FilesBelow(Dir(QStringLiteral("trip"))).keys(),
               (QStringList {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+    // The journal opened for the run goes with it, unfinished plan and all.
+    EXPECT_EQ(QDir(JournalFolder()).entryList(QDir::Files | QDir::Hidden), QStringList {});
 
     const PreviewOutcome preview = ExecutePreview(input.Queue, input.Options, reporter);
     EXPECT_TRUE(preview.Cancelled);
