@@ -82,7 +82,7 @@ void RunRecorder::After(const EntryStep& step, EntryResult result)
     const int p = PlanIndex(step.Index);
     if (mode_ != JournalMode::Rename || result != EntryResult::Done || p < 0)
         return;
-    changedFolders_.insert(QFileInfo(plan_[static_cast<size_t>(p)].Source).path());
+    NoteChanged(plan_[static_cast<size_t>(p)].Source);
     RecordDone(p);
 }
 
@@ -101,7 +101,7 @@ bool RunRecorder::Copy(const EntryStep& step)
     TrashSlot slot;
     if (!MoveAside(p, entry.Target, slot))
         return false;
-    changedFolders_.insert(QFileInfo(entry.Target).path());
+    NoteChanged(entry.Target);
     if (!copy.Place()) {
         if (!slot.IsNull())
             RestoreFromTrash(slot, entry.Target);
@@ -111,6 +111,18 @@ bool RunRecorder::Copy(const EntryStep& step)
         reporter_.Log(QStringLiteral("Replaced: ") + entry.Target + QStringLiteral(" (moved to the Trash)"));
     RecordDone(p);
     return true;
+}
+
+// The folder of a file the run changed, to be put on disk at the end. Runs
+// change one folder after another: the last one is not looked up again.
+void RunRecorder::NoteChanged(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QStringView folder = slash > 0 ? QStringView(path).left(slash) : QStringView(u"/");
+    if (folder == lastChanged_)
+        return;
+    lastChanged_ = folder.toString();
+    changedFolders_.insert(lastChanged_);
 }
 
 void RunRecorder::RecordDone(int p)

@@ -47,6 +47,7 @@ private:
     int PlanIndex(int i) const;
     FileStamp SourceStampOf(const EntryStep& step) const;
     void RecordDone(int p);
+    void NoteChanged(const QString& path);
     bool MoveAside(int p, const QString& target, TrashSlot& slot);
     // Checks a journal write; the first failure is logged, and undo is off.
     void Note(bool written, const QString& why);
@@ -62,6 +63,7 @@ private:
     bool prepared_ = false;
     bool planned_ = false;
     QSet<QString> changedFolders_;
+    QString lastChanged_; // the folder last put in changedFolders_
     QSet<QString> trashFolders_;
     int done_ = 0; // entries recorded done in the journal
     bool finished_ = false;
