@@ -288,6 +288,14 @@ void RenameListModel::SetTakenReading(int i)
         taken.Source = TakenSource::Reading;
 }
 
+void RenameListModel::ForgetTakenReading()
+{
+    for (FileRow& row : rows_) {
+        if (row.Taken.Source == TakenSource::Reading)
+            row.Taken.Source = TakenSource::Unread;
+    }
+}
+
 void RenameListModel::CountPendingTaken()
 {
     pendingTaken_ = static_cast<int>(

@@ -56,6 +56,8 @@ public:
     // time is still to come; false otherwise.
     bool SetTaken(const QString& path, const CaptureTime& time);
     // Marks the entry as handed to a reader.
+    // Rows whose time was handed to a reader are to be read again.
+    void ForgetTakenReading();
     void SetTakenReading(int i);
     // How many entries still wait for their capture time.
     int PendingTakenCount() const { return pendingTaken_; }

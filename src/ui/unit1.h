@@ -139,6 +139,7 @@ private:
     void SetControlEnabled(QWidget* control, bool enabled);
     void ShowWorkReport();
     void WorkEnded();
+    void PauseTakenReading();
     RunContext Context();
     void FinishPreview(PreviewOutcome outcome);
     // The status bar tells what the last run did until the next action.

@@ -48,6 +48,8 @@ void TForm1::ForgetReadyListSort(int countBefore)
 
 void TForm1::RequestVisibleTaken()
 {
+    if (work_.Busy())
+        return;
     const TListView& view = *ui_.readyListView;
     const int top = view.rowAt(0);
     if (top < 0)
@@ -67,7 +69,7 @@ void TForm1::RequestVisibleTaken()
 
 void TForm1::FeedTakenReader()
 {
-    if (readyList_.PendingTakenCount() == 0)
+    if (readyList_.PendingTakenCount() == 0 || work_.Busy())
         return;
     RequestVisibleTaken();
     const int room = ReadAhead - takenReader_.Outstanding();

@@ -22,6 +22,7 @@ void TForm1::StartWork(std::function<void(WorkReporter&)> work, std::function<vo
     if (work_.Busy())
         return;
     ClearRunSummary();
+    PauseTakenReading();
     SetWorking(true);
     work_.Start(std::move(work), [this, finished = std::move(finished)] {
         SetWorking(false);
@@ -94,9 +95,20 @@ void TForm1::ShowWorkReport()
     FlushLog();
 }
 
+// The work comes first: reading capture times beside it would slow it down,
+// and a run renames the very files being read. The times not started yet are
+// read once the work has ended.
+void TForm1::PauseTakenReading()
+{
+    takenReader_.Clear();
+    readyList_.ForgetTakenReading();
+    takenCursor_ = 0;
+}
+
 void TForm1::WorkEnded()
 {
     ShowPendingProgress();
+    FeedTakenReader();
     if (!closeAfterWork_)
         return;
     closeConfirmed_ = true;

@@ -118,6 +118,24 @@ const char* const LockedControls[] = {
     "SpinEdit2",           "SpinEdit3",    "RadioButton2", "RadioButton3", "Edit3",      "Button2",
     "CheckBox3",           "CheckBox5",    "previewButton", "renameButton"};
 
+// Capture times are not read beside work (a run renames the very files):
+// those handed to the reader and not started yet are read once the work
+// has ended, so that no "Taken" cell is left waiting.
+TEST_F(Work, CaptureTimesNotReadDuringWorkAreReadAfterIt)
+{
+    for (int i = 0; i < 700; ++i) // more than the reader is handed at once
+        WriteFile(Folder + QStringLiteral("p%1.jpg").arg(i), "p");
+    Prepare(false);
+    for (const char* button : {"previewButton", "renameButton"}) {
+        SCOPED_TRACE(button);
+        Click("ToolButton8"); // queued again: every time unread
+        Click("ToolButton3");
+        Click(button);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Column("readyListView", TakenColumn).contains(QString()); }, 20000))
+            << "a row's time is never read";
+    }
+}
+
 TEST_F(Work, WhileARunWorksOnlyLookingIsPossibleAndEverythingComesBackAfter)
 {
     Prepare(false);
