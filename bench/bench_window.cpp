@@ -169,8 +169,12 @@ void CopyRun(WindowDriver& window, const QTemporaryDir& root)
     window.SetText("Edit3", output);
     const double ours = MeasuredMs(QStringLiteral("copy_run"), [&] { window.Click("renameButton"); }, [&] { EmptyFolder(output); });
     const double cp = ShellMs(Runs, QStringLiteral("cp '%1'/* '%2'/").arg(source, output), [&] { EmptyFolder(output); });
+    // The run puts its copies on disk before it reports them done; so does this anchor.
+    const double cpSync = ShellMs(Runs, QStringLiteral("cp '%1'/* '%2'/ && sync").arg(source, output), [&] { EmptyFolder(output); });
     Report(QStringLiteral("copy_run.anchor.cp"), cp);
+    Report(QStringLiteral("copy_run.anchor.cp_sync"), cpSync);
     ReportRatio(QStringLiteral("copy_run"), ours, cp);
+    ReportRatio(QStringLiteral("copy_run.vs_cp_sync"), ours, cpSync);
     window.SetChecked("RadioButton2", true);
     EmptyFolder(output);
     EmptyFolder(source);
