@@ -147,12 +147,27 @@ void RenameRun(WindowDriver& window, const QTemporaryDir& root)
         window.SelectFolder(folder);
         window.Click("ToolButton3");
     });
+    // The same run with no journal (its folder cannot be made): the window's
+    // and the worker's share apart from the journal's.
+    const QString notAFolder = root.filePath(QStringLiteral("not-a-folder"));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(notAFolder));
+    const double unjournaled = MeasuredMs(QStringLiteral("rename_run.without_journal"), [&] { window.Click("renameButton"); }, [&] {
+        fresh();
+        window.Click("ToolButton8");
+        window.SelectFolder(folder);
+        window.Click("ToolButton3");
+    });
+    qputenv("XDG_STATE_HOME", state);
     const double perl = ShellMs(Runs, QStringLiteral("cd '%1' && rename 's/IMG_/trip-/' *").arg(folder), fresh);
     const double loop = MedianCommandMs(Runs, Anchor(QStringLiteral("renameat2_loop")),
                                         {folder, QStringLiteral("IMG_"), QStringLiteral("trip-")}, fresh);
     Report(QStringLiteral("rename_run.anchor.perl_rename"), perl);
     Report(QStringLiteral("rename_run.anchor.renameat2_loop"), loop);
     ReportRatio(QStringLiteral("rename_run"), ours, perl);
+    ReportRatio(QStringLiteral("rename_run.without_journal"), unjournaled, perl);
+    Report(QStringLiteral("rename_run.journal_share"), 100.0 * (ours - unjournaled) / ours, QStringLiteral("%"));
     window.SetText("Edit2", QString());
     window.SetChecked("CheckBox2", false);
 }
