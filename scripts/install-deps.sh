@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build pkg-config g++ qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libexiv2-dev
+  cmake ninja-build pkg-config g++ qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libexiv2-dev libicu-dev
   libgtest-dev shared-mime-info xvfb xauth
   # HEIF/HEIC/AVIF in the picture view, with libheif's decoders (HEVC, AV1) and
   # the encoders the tests make their files with (HEVC, AV1).

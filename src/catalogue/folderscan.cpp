@@ -8,19 +8,76 @@
 #include "platform/filesearch.h"
 #include "platform/mimetypes.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace {
 constexpr std::uint32_t PassedOver = HiddenAttribute | SystemAttribute | VolumeAttribute | DirectoryAttribute;
+// Candidates are queried in chunks of this many, taken by whichever thread is free.
+constexpr size_t ChunkSize = 256;
 
-FileRow RowFor(SharedText directory, const FolderEntry& entry)
+FileRow RowFor(SharedText directory, const QString& name, const FileStatus& status)
 {
     FileRow row;
-    row.Name = entry.Name;
+    row.Name = name;
     row.Directory = directory;
-    row.Type = MimeInfoFor(entry.Name, entry.Status.Mode).TypeName;
-    row.Size = entry.Status.Size;
-    row.Date = FileTimeToDate(entry.Status.LastAccessTime);
+    row.Type = MimeInfoFor(name, status.Mode).TypeName;
+    row.Size = status.Size;
+    row.Date = FileTimeToDate(status.LastAccessTime);
     return row;
 }
+
+// Queries the candidates of a folder and makes the rows of the files found,
+// each in the candidate's place, from as many threads as call Work.
+class RowMaker {
+public:
+    RowMaker(const FolderSearch& search, const FolderCandidates& found, const QString& directory,
+             std::vector<FileRow>& rows, const std::atomic<bool>* stop)
+        : search_(search), found_(found), folder_(directory), rows_(rows), kept_(found.Names.size(), 0), stop_(stop)
+    {
+        rows_.resize(found.Names.size());
+    }
+
+    void Work()
+    {
+        FileStatus status;
+        const size_t count = found_.Names.size();
+        for (size_t begin = next_.fetch_add(ChunkSize); begin < count; begin = next_.fetch_add(ChunkSize)) {
+            if (Stopped())
+                return;
+            for (size_t i = begin; i < std::min(count, begin + ChunkSize); ++i) {
+                // An entry gone since the folder listed it is no longer there to show.
+                if (!search_.Query(found_, i, status))
+                    continue;
+                rows_[i] = RowFor(folder_, found_.Names[i], status);
+                kept_[i] = 1;
+            }
+        }
+    }
+
+    bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+
+    // The rows found, in `order` (indices of candidates).
+    void Place(const std::vector<std::uint32_t>& order)
+    {
+        ApplyOrder(rows_, order);
+        size_t kept = 0;
+        for (size_t k = 0; k < order.size(); ++k) {
+            if (kept_[order[k]] && kept++ != k)
+                rows_[kept - 1] = std::move(rows_[k]);
+        }
+        rows_.resize(kept);
+    }
+
+private:
+    const FolderSearch& search_;
+    const FolderCandidates& found_;
+    const SharedText folder_;
+    std::vector<FileRow>& rows_;
+    std::vector<char> kept_; // per candidate: a row was made
+    const std::atomic<bool>* stop_;
+    std::atomic<size_t> next_ {0};
+};
 } // namespace
 
 std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter)
@@ -40,23 +97,23 @@ void ScanFolder(const QString& folderText, const QString& filter, std::vector<Fi
     }
     const QString directory = IncludeBackslash(folderText);
     FolderSearch search(directory, filter, PassedOver);
-    FolderEntry entry;
-    // Room for every entry at once: growing by doubling would hold two
-    // arrays at a time and leave the freed ones scattered through the heap.
-    rows.reserve(static_cast<size_t>(search.CountEntries()));
-    const SharedText folder(directory);
-    // The names are ordered on a second thread while this one queries the
-    // files' status, which is most of a listing's time.
-    NameSorter sorter;
-    while (search.Next(entry)) {
-        if (stop && stop->load(std::memory_order_relaxed)) {
-            rows.clear();
-            return;
-        }
-        rows.push_back(RowFor(folder, entry));
-        sorter.Add(rows.back().Name);
+    FolderCandidates found;
+    search.ReadCandidates(found);
+    // The files' status is most of a listing's time: a second thread orders
+    // the names meanwhile, then helps with the queries.
+    RowMaker maker(search, found, directory, rows, stop);
+    std::vector<std::uint32_t> order;
+    std::thread helper([&] {
+        order = NameOrderOnThisThread(found.Names);
+        maker.Work();
+    });
+    maker.Work();
+    helper.join();
+    if (maker.Stopped()) {
+        rows.clear();
+        return;
     }
-    ApplyOrder(rows, sorter.Order());
+    maker.Place(order);
     if (rows.size() < rows.capacity() / 2)
         rows.shrink_to_fit();
 }

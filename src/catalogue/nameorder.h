@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCollatorSortKey>
 #include <QString>
 
 #include <cstdint>
@@ -19,7 +18,6 @@ public:
     NameCollator(const NameCollator&) = delete;
     NameCollator& operator=(const NameCollator&) = delete;
 
-    QCollatorSortKey Key(const QString& name) const;
     // Negative, zero or positive as a sorts before, with or after b.
     int Compare(const QString& a, const QString& b) const;
 
@@ -30,25 +28,8 @@ private:
 // Ties of the collation, broken by the names' bytes as the file system holds them.
 int CompareNameBytes(const QString& a, const QString& b);
 
-// Index order of `names` by NameCollator. The keys are made as names arrive
-// (Add), on a thread of its own, while the caller goes on with other work:
-// a listing reads the status of its files meanwhile.
-class NameSorter {
-public:
-    NameSorter();
-    ~NameSorter();
-    NameSorter(const NameSorter&) = delete;
-    NameSorter& operator=(const NameSorter&) = delete;
-
-    void Add(const QString& name);
-    // Every name added so far, as indices in the order of the names. Ends
-    // the sorter: add nothing after it.
-    std::vector<std::uint32_t> Order();
-
-private:
-    struct Shared;
-    Shared* shared_;
-};
-
 // The index order of `names`, made with both cores.
 std::vector<std::uint32_t> NameOrderOf(const std::vector<QString>& names);
+// The same order, made on the calling thread alone: for a caller whose
+// other threads have work of their own meanwhile.
+std::vector<std::uint32_t> NameOrderOnThisThread(const std::vector<QString>& names);

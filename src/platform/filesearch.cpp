@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 bool SameLetter(QChar a, QChar b)
@@ -141,17 +142,22 @@ bool FolderSearch::PassedOverByType(unsigned char type) const
     }
 }
 
+bool FolderSearch::IsCandidate(const dirent& entry, QString& name) const
+{
+    if (entry.d_name[0] == '.' && (skip_ & HiddenAttribute))
+        return false;
+    if (PassedOverByType(entry.d_type))
+        return false;
+    name = QFile::decodeName(entry.d_name);
+    return matchAll_ || MatchesAny(name);
+}
+
 bool FolderSearch::Next(FolderEntry& entry)
 {
     if (!dir_)
         return false;
     while (const dirent* found = readdir(dir_)) {
-        if (found->d_name[0] == '.' && (skip_ & HiddenAttribute))
-            continue;
-        if (PassedOverByType(found->d_type))
-            continue;
-        entry.Name = QFile::decodeName(found->d_name);
-        if (!matchAll_ && !MatchesAny(entry.Name))
+        if (!IsCandidate(*found, entry.Name))
             continue;
         // An entry gone since the folder listed it is no longer there to show.
         if (!StatusAt(dirfd(dir_), found->d_name, entry.Name, entry.Status))
@@ -161,4 +167,27 @@ bool FolderSearch::Next(FolderEntry& entry)
         return true;
     }
     return false;
+}
+
+void FolderSearch::ReadCandidates(FolderCandidates& found)
+{
+    found.Names.clear();
+    found.Bytes.clear();
+    found.Starts.clear();
+    if (!dir_)
+        return;
+    QString name;
+    while (const dirent* entry = readdir(dir_)) {
+        if (!IsCandidate(*entry, name))
+            continue;
+        found.Names.push_back(std::move(name));
+        found.Starts.push_back(found.Bytes.size());
+        found.Bytes.append(entry->d_name, static_cast<qsizetype>(std::strlen(entry->d_name)) + 1);
+    }
+}
+
+bool FolderSearch::Query(const FolderCandidates& found, size_t i, FileStatus& status) const
+{
+    return dir_ && StatusAt(dirfd(dir_), found.Bytes.constData() + found.Starts[i], found.Names[i], status)
+        && !(status.Attributes & skip_);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <dirent.h>
+#include <vector>
 
 // Whether a file name matches a wildcard filter, letter case ignored: "*"
 // stands for any run of characters, "?" for exactly one, and "*.*" for every
@@ -19,6 +20,13 @@ bool MatchesFilter(QStringView name, QStringView filter);
 struct FolderEntry {
     QString Name;
     FileStatus Status;
+};
+
+// The entries of a folder read in one pass, before any is queried.
+struct FolderCandidates {
+    std::vector<QString> Names; // as shown
+    QByteArray Bytes;           // the names as the file system holds them, each ending in '\0'
+    std::vector<qsizetype> Starts; // where each name begins in Bytes
 };
 
 // The entries of one folder whose names match a filter, in the order the
@@ -41,8 +49,18 @@ public:
     // The next entry, or false at the end.
     bool Next(FolderEntry& entry);
 
+    // The rest of the folder in one pass: the entries that pass the checks by
+    // name, entry type and filter, to be queried later (Query), any number at
+    // a time. `found` is emptied first.
+    void ReadCandidates(FolderCandidates& found);
+    // The status of candidate i; false when it is gone or has one of the
+    // skipped attributes. Safe to call from several threads at once.
+    bool Query(const FolderCandidates& found, size_t i, FileStatus& status) const;
+
 private:
     bool PassedOverByType(unsigned char type) const;
+    // Whether an entry passes the checks that need no query; its shown name comes in `name`.
+    bool IsCandidate(const dirent& entry, QString& name) const;
     bool MatchesAny(QStringView name) const;
 
     DIR* dir_ = nullptr;

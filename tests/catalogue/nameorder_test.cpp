@@ -1,9 +1,11 @@
 #include "catalogue/folderscan.h"
+#include "catalogue/namekeys.h"
 #include "catalogue/nameorder.h"
 
 #include "support/badfiles.h"
 #include "support/fixtures.h"
 
+#include <QCollator>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -58,8 +60,7 @@ TEST(AFolderListing, PlacesANameThatIsNotUtf8ByItsShownText)
     EXPECT_EQ(names[2], QStringLiteral("zebra.jpg"));
 }
 
-// Many names in several runs, merged: the order must be the collator's,
-// with equal names in their first order.
+// Many names: the order must be the collator's, with equal names in their first order.
 TEST(ANameOrder, EqualsASortByTheCollatorForManyNames)
 {
     QRandomGenerator random(7);
@@ -78,23 +79,43 @@ TEST(ANameOrder, EqualsASortByTheCollatorForManyNames)
                      [&](std::uint32_t a, std::uint32_t b) { return collator.Compare(names[a], names[b]) < 0; });
     EXPECT_EQ(NameOrderOf(names), expected);
 
-    // The sorter merges its runs as they come: counts around whole numbers of runs.
-    for (const size_t count : {size_t(1), size_t(1024), size_t(1025), size_t(3 * 1024 - 1), size_t(8193), names.size()}) {
-        SCOPED_TRACE(count);
-        NameSorter sorter;
-        for (size_t i = 0; i < count; ++i)
-            sorter.Add(names[i]);
-        std::vector<std::uint32_t> first;
-        std::copy_if(expected.cbegin(), expected.cend(), std::back_inserter(first),
-                     [count](std::uint32_t i) { return i < count; });
-        EXPECT_EQ(sorter.Order(), first);
+    EXPECT_EQ(NameOrderOnThisThread(names), expected);
+}
+
+// The keys made in bulk must order names exactly as QCollator does, in
+// locales with their own rules for letters, accents and letter pairs.
+TEST(NameKeys, OrderAsQCollatorDoesInEveryLocale)
+{
+    const std::vector<QString> names = {
+        "IMG_9.jpg", "IMG_10.jpg", "IMG_010.jpg", "img_10.JPG", "IMG_0.jpg", "IMG_.jpg", "IMG-9.jpg", "IMG 9.jpg",
+        "IMG_99999999999999999999999.jpg", "IMG_100000000000000000000000.jpg", "1.jpg", "01.jpg", "a1b2.jpg",
+        "a1b10.jpg", "a12b1.jpg", "photo.jpg", "Photo.jpg", "PHOTO.JPG", "photo .jpg", "photo-.jpg", "photo_.jpg",
+        "photo(1).jpg", "photo[1].jpg", "photo~1.jpg", "photo!.jpg", "photo'.jpg", "photo,1.jpg", "photo;1.jpg",
+        "\u00e9t\u00e9.jpg", "ete.jpg", "\u00c9T\u00c9.jpg", "\u00e4pfel.jpg", "apfel.jpg", "zebra.jpg",
+        "\u00f6l.jpg", "ol.jpg", "\u00e5s.jpg", "aas.jpg", "chata.jpg", "hrad.jpg", "cesta.jpg", "\u0131\u0307.jpg",
+        "I.jpg", "\u0130.jpg", "e\u0301t\u00e9.jpg", "\u00df.jpg", "ss.jpg", "\u65e5\u672c.jpg", "\u30c6\u30b9\u30c8.jpg",
+        "\U0001F600.jpg", "a\u0001b.jpg", "ab.jpg", ".jpg", "", "\u0661\u0662.jpg", "12.jpg", "\uff11\uff12.jpg",
+        "\u00bd.jpg", "x\u00b2.jpg", "x2.jpg", "\u2167.jpg",
+    };
+    for (const char* localeName : {"en_US", "de_DE", "sv_SE", "da_DK", "cs_CZ", "tr_TR", "ja_JP", "fr_CA", "lt_LT"}) {
+        SCOPED_TRACE(localeName);
+        const QLocale locale(QString::fromLatin1(localeName));
+        QCollator collator(locale);
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<std::uint32_t> expected(names.size());
+        std::iota(expected.begin(), expected.end(), 0u);
+        std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int byCollation = collator.compare(names[a], names[b]);
+            return (byCollation != 0 ? byCollation : CompareNameBytes(names[a], names[b])) < 0;
+        });
+        EXPECT_EQ(NameKeys(names, 0, names.size(), locale).Order(), expected);
     }
 }
 
 TEST(ANameOrder, OfNothingIsEmpty)
 {
     EXPECT_TRUE(NameOrderOf({}).empty());
-    NameSorter sorter;
-    EXPECT_TRUE(sorter.Order().empty());
+    EXPECT_TRUE(NameOrderOnThisThread({}).empty());
 }
 } // namespace
