@@ -20,7 +20,10 @@ QString ChildPath(const QString& parent, const QString& name)
 }
 } // namespace
 
-TOrtusShellTreeView::TOrtusShellTreeView(QWidget* parent) : QTreeWidget(parent)
+// The style makes a new icon, with new pixmaps, each time it is asked: every
+// item holds the one made here instead.
+TOrtusShellTreeView::TOrtusShellTreeView(QWidget* parent)
+    : QTreeWidget(parent), folderIcon_(QFileIconProvider().icon(QFileIconProvider::Folder))
 {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -79,7 +82,7 @@ QTreeWidgetItem* TOrtusShellTreeView::AddFolderItem(QTreeWidgetItem* parent, con
     item->setText(0, text);
     item->setData(0, PathRole, path);
     item->setData(0, LoadedRole, false);
-    item->setIcon(0, QFileIconProvider().icon(QFileIconProvider::Folder));
+    item->setIcon(0, folderIcon_);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return item;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QTreeWidget>
 
 // The folder tree: folders only, with two top-level items, the home folder
@@ -28,4 +29,6 @@ private:
     QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const QString& path, const QString& text);
     void LoadChildren(QTreeWidgetItem* item);
     QTreeWidgetItem* ChildNamed(QTreeWidgetItem* item, const QString& name);
+
+    QIcon folderIcon_;
 };

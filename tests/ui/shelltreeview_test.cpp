@@ -52,6 +52,19 @@ TEST_F(AFolderTree, ListsFoldersOnlyWhenExpanded)
     EXPECT_EQ(children, (QStringList{"a", "b"}));
 }
 
+// A folder of hundreds of folders must not cost hundreds of sets of pixmaps.
+TEST_F(AFolderTree, GivesEveryFolderTheSameIcon)
+{
+    Tree.Fill();
+    QTreeWidgetItem* home = Tree.topLevelItem(0);
+    home->setExpanded(true);
+    ASSERT_EQ(home->childCount(), 2);
+    const QIcon first = home->child(0)->icon(0);
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(home->child(1)->icon(0).cacheKey(), first.cacheKey());
+    EXPECT_EQ(Tree.topLevelItem(1)->icon(0).cacheKey(), first.cacheKey());
+}
+
 TEST_F(AFolderTree, SelectsAndRevealsAnyFolderWithOneChangeEach)
 {
     Tree.Fill();
