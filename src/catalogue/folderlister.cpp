@@ -2,6 +2,7 @@
 
 #include "catalogue/folderscan.h"
 #include "catalogue/rowsort.h"
+#include "platform/largeblocks.h"
 
 #include <QThread>
 
@@ -26,6 +27,8 @@ void List(const ListingRequest& request, std::vector<FileRow>& rows, const std::
         ApplyOrder(rows, RowOrder(rows, request.SortColumn, request.SortOrder));
     if (stop.load())
         rows = {};
+    // The scan's own arrays and the rows of the listing before are gone by now.
+    ReturnFreeMemory();
 }
 } // namespace
 

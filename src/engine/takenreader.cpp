@@ -1,5 +1,7 @@
 #include "engine/takenreader.h"
 
+#include "platform/largeblocks.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -37,6 +39,12 @@ struct TakenReader::Shared {
         return paths;
     }
 
+    bool QueueEmpty() const
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        return Queue.empty();
+    }
+
     void Served(int count)
     {
         const std::lock_guard<std::mutex> hold(Lock);
@@ -60,6 +68,9 @@ struct TakenReader::Shared {
                         Q_EMIT owner->Read(results);
                 },
                 Qt::QueuedConnection);
+            // Reading many files leaves this thread's heap full of freed blocks.
+            if (QueueEmpty())
+                ReturnFreeMemory();
         }
     }
 };

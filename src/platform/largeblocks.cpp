@@ -11,3 +11,8 @@ void ServeLargeBlocksByMapping()
     mallopt(M_MMAP_THRESHOLD, MappingThreshold);
     mallopt(M_TRIM_THRESHOLD, TrimThreshold);
 }
+
+void ReturnFreeMemory()
+{
+    malloc_trim(0);
+}

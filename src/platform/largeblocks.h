@@ -9,3 +9,10 @@
 // second listing of 100,000 files then holds about twice the memory.
 // Call once at start, before anything large is allocated.
 void ServeLargeBlocksByMapping();
+
+// Gives the free pages inside the allocator's heaps back to the system, those
+// of every thread's heap included. Freed small blocks otherwise keep their
+// pages: after a listing of 100,000 files, or the reading of as many capture
+// times on threads of their own, some megabytes each. Takes about a
+// millisecond; call it once such work has let go of its memory.
+void ReturnFreeMemory();
