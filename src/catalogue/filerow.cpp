@@ -27,23 +27,23 @@ QString FileRow::SourcePath() const
     return otherPath_ ? *otherPath_ : Directory.Text() + Name;
 }
 
-bool FileRow::IsMadePath(const QString& path) const
+bool FileRow::IsMadePath(QStringView path) const
 {
     const QString& directory = Directory.Text();
     return path.size() == directory.size() + Name.size() && path.startsWith(directory) && path.endsWith(Name);
 }
 
-bool FileRow::HasSourcePath(const QString& path) const
+bool FileRow::HasSourcePath(QStringView path) const
 {
     return otherPath_ ? *otherPath_ == path : IsMadePath(path);
 }
 
-void FileRow::SetSourcePath(const QString& path)
+void FileRow::SetSourcePath(QStringView path)
 {
     if (IsMadePath(path))
         otherPath_.reset();
     else
-        otherPath_ = std::make_unique<QString>(path);
+        otherPath_ = std::make_unique<QString>(path.toString());
 }
 
 void FileRow::Rename(const QString& name)

@@ -33,13 +33,13 @@ public:
 
     // Directory + Name, unless another path was set.
     QString SourcePath() const;
-    bool HasSourcePath(const QString& path) const;
-    void SetSourcePath(const QString& path);
+    bool HasSourcePath(QStringView path) const;
+    void SetSourcePath(QStringView path);
     // A new name that keeps the row's SourcePath as it was.
     void Rename(const QString& name);
 
 private:
-    bool IsMadePath(const QString& path) const;
+    bool IsMadePath(QStringView path) const;
 
     std::unique_ptr<QString> otherPath_; // none while SourcePath is Directory + Name
 };

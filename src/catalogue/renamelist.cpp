@@ -17,6 +17,9 @@ QList<int> SortedValid(QList<int> indices, int count)
     return indices;
 }
 
+// "Duplicat" is the log text users know and search for: kept as it is, not a typo to fix.
+const QString DuplicateWords = QStringLiteral("Duplicat file name:");
+
 // Contiguous runs [first, last] of an ascending list of indices.
 QList<std::pair<int, int>> Runs(const QList<int>& sorted)
 {
@@ -57,27 +60,45 @@ QVariant RenameListModel::headerData(int section, Qt::Orientation orientation, i
     return FileListModel::headerData(section, orientation, role);
 }
 
+size_t RenameListModel::KeyOf(QStringView path)
+{
+    // Paths are mostly ASCII, whose folding needs no table and no new string.
+    constexpr qsizetype OnStack = 512;
+    if (path.size() > OnStack || !std::all_of(path.cbegin(), path.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return qHash(Fold(path), size_t(0));
+    char16_t folded[OnStack];
+    std::transform(path.cbegin(), path.cend(), folded, [](QChar c) {
+        const char16_t unit = c.unicode();
+        return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+    });
+    return qHash(QStringView(folded, path.size()), size_t(0));
+}
+
 int RenameListModel::IndexOf(const QString& path) const
 {
     if (rows_.empty())
         return -1;
     // During AddRows the index already holds rows not yet inserted.
-    const int lowest = LowestHolder(path, Fold(path), {});
+    const int lowest = LowestHolder(path, KeyOf(path), {});
     return lowest < Count() ? lowest : -1;
 }
 
-int RenameListModel::LowestHolder(
-    const QString& path, const QString& folded, const std::vector<FileRow>& pending) const
+int RenameListModel::LowestHolder(QStringView path, size_t key, const std::vector<FileRow>& pending) const
 {
-    const auto it = index_.constFind(KeyOf(folded));
+    const auto it = index_.constFind(key);
     if (it == index_.cend())
         return -1;
+    QString folded; // made only for a holder whose path differs, in letter case or wholly
     for (int i : *it) {
         const size_t pendingAt = static_cast<size_t>(i - Count());
         if (i >= Count() && pendingAt >= pending.size())
             return -1;
         const FileRow& holder = i < Count() ? Row(i) : pending[pendingAt];
-        if (holder.HasSourcePath(path) || Fold(holder.SourcePath()) == folded)
+        if (holder.HasSourcePath(path))
+            return i;
+        if (folded.isNull())
+            folded = Fold(path);
+        if (Fold(holder.SourcePath()) == folded)
             return i;
     }
     return -1;
@@ -120,15 +141,19 @@ void RenameListModel::AddCandidates(const std::vector<const FileRow*>& candidate
 // the same pass with the same path is refused too.
 bool RenameListModel::Accept(const FileRow& row, std::vector<FileRow>& accepted, const LogLine& addLog)
 {
-    const QString path = row.Directory + row.Name;
-    const QString folded = Fold(path);
-    if (LowestHolder(path, folded, accepted) >= 0) {
+    // The path is made once, behind the words of the line that would refuse it.
+    const QString& directory = row.Directory.Text();
+    QString line;
+    line.reserve(DuplicateWords.size() + directory.size() + row.Name.size());
+    line.append(DuplicateWords).append(directory).append(row.Name);
+    const QStringView path = QStringView(line).mid(DuplicateWords.size());
+    const size_t key = KeyOf(path);
+    if (LowestHolder(path, key, accepted) >= 0) {
         if (addLog)
-            // "Duplicat" is the log text users know and search for: kept as it is, not a typo to fix.
-            addLog(QStringLiteral("Duplicat file name:") + path);
+            addLog(line);
         return false;
     }
-    Holders& holders = index_[KeyOf(folded)];
+    Holders& holders = index_[key];
     holders.append(Count() + static_cast<int>(accepted.size()));
     FileRow entry = row;
     entry.SetSourcePath(path);
@@ -320,7 +345,7 @@ void RenameListModel::RebuildIndex()
 
 void RenameListModel::IndexEntry(int i)
 {
-    Holders& holders = index_[KeyOf(Fold(Row(i).SourcePath()))];
+    Holders& holders = index_[KeyOf(Row(i).SourcePath())];
     if (holders.isEmpty() || holders.last() < i)
         holders.append(i);
     else
@@ -329,7 +354,7 @@ void RenameListModel::IndexEntry(int i)
 
 void RenameListModel::UnindexEntry(int i)
 {
-    const auto it = index_.find(KeyOf(Fold(Row(i).SourcePath())));
+    const auto it = index_.find(KeyOf(Row(i).SourcePath()));
     if (it == index_.end())
         return;
     it->removeOne(i);

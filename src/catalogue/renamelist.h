@@ -71,12 +71,13 @@ private:
     // at once or at the end of the batch.
     void Changed(int i, int left, int right);
 
-    static QString Fold(const QString& path) { return path.toCaseFolded(); }
-    static size_t KeyOf(const QString& folded) { return qHash(folded, size_t(0)); }
-    // The lowest of the indices whose path equals `path` (folded: `folded`),
+    static QString Fold(QStringView path) { return path.toString().toCaseFolded(); }
+    // The index key of a path: the hash of its folded text.
+    static size_t KeyOf(QStringView path);
+    // The lowest of the indices whose path equals `path` (index key: `key`),
     // letter case ignored, or -1; indices from Count() on name rows of
     // `pending`, accepted but not yet inserted.
-    int LowestHolder(const QString& path, const QString& folded, const std::vector<FileRow>& pending) const;
+    int LowestHolder(QStringView path, size_t key, const std::vector<FileRow>& pending) const;
     void AddCandidates(const std::vector<const FileRow*>& candidates, const LogLine& addLog);
     bool Accept(const FileRow& row, std::vector<FileRow>& accepted, const LogLine& addLog);
     void Append(std::vector<FileRow> accepted);

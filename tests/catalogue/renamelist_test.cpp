@@ -91,6 +91,13 @@ TEST_F(ARenameList, RefusesPathsThatDifferOnlyInLetterCaseAlsoWithinOnePass)
     List.AddAllRows({ Listed(QStringLiteral("/PHOTOS/OTHER/"), QStringLiteral("Img.Jpg")) }, AddLog);
     EXPECT_EQ(List.Count(), 2);
     EXPECT_EQ(Log.last(), QStringLiteral("Duplicat file name:/PHOTOS/OTHER/Img.Jpg"));
+
+    // The Kelvin sign folds to an ASCII "k": a plain ASCII path and one that is not meet.
+    List.AddAllRows({ Listed(QStringLiteral("/photos/other/"), QStringLiteral("k.jpg")),
+                        Listed(QStringLiteral("/photos/other/"), QStringLiteral("\u212A.JPG")) },
+        AddLog);
+    EXPECT_EQ(List.Count(), 3);
+    EXPECT_EQ(Log.last(), QStringLiteral("Duplicat file name:/photos/other/\u212A.JPG"));
 }
 
 TEST_F(ARenameList, FindsWholePathsOnlyIgnoringLetterCase)
