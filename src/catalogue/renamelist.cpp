@@ -85,11 +85,8 @@ int RenameListModel::IndexOf(const QString& path) const
 
 int RenameListModel::LowestHolder(QStringView path, size_t key, const std::vector<FileRow>& pending) const
 {
-    const auto it = index_.constFind(key);
-    if (it == index_.cend())
-        return -1;
     QString folded; // made only for a holder whose path differs, in letter case or wholly
-    for (int i : *it) {
+    for (int i : index_.At(key)) {
         const size_t pendingAt = static_cast<size_t>(i - Count());
         if (i >= Count() && pendingAt >= pending.size())
             return -1;
@@ -153,8 +150,7 @@ bool RenameListModel::Accept(const FileRow& row, std::vector<FileRow>& accepted,
             addLog(line);
         return false;
     }
-    Holders& holders = index_[key];
-    holders.append(Count() + static_cast<int>(accepted.size()));
+    index_.Add(key, Count() + static_cast<int>(accepted.size()));
     FileRow entry = row;
     entry.SetSourcePath(path);
     entry.EntryMark = true;
@@ -229,7 +225,7 @@ void RenameListModel::SetRows(std::vector<FileRow> rows)
 
 std::vector<FileRow> RenameListModel::TakeRows()
 {
-    index_.clear();
+    index_.Clear();
     pendingTaken_ = 0;
     return FileListModel::TakeRows();
 }
@@ -329,49 +325,27 @@ void RenameListModel::CountPendingTaken()
 
 void RenameListModel::RowsMoved(const std::vector<std::uint32_t>& newPlace)
 {
-    for (Holders& holders : index_) {
-        for (int& i : holders)
-            i = static_cast<int>(newPlace[static_cast<size_t>(i)]);
-        std::sort(holders.begin(), holders.end());
-    }
+    index_.Renumber(newPlace);
 }
 
 void RenameListModel::RebuildIndex()
 {
-    index_.clear();
+    index_.Clear();
     for (int i = 0; i < Count(); ++i)
         IndexEntry(i);
 }
 
 void RenameListModel::IndexEntry(int i)
 {
-    Holders& holders = index_[KeyOf(Row(i).SourcePath())];
-    if (holders.isEmpty() || holders.last() < i)
-        holders.append(i);
-    else
-        holders.insert(std::lower_bound(holders.begin(), holders.end(), i), i);
+    index_.Add(KeyOf(Row(i).SourcePath()), i);
 }
 
 void RenameListModel::UnindexEntry(int i)
 {
-    const auto it = index_.find(KeyOf(Row(i).SourcePath()));
-    if (it == index_.end())
-        return;
-    it->removeOne(i);
-    if (it->isEmpty())
-        index_.erase(it);
+    index_.Remove(KeyOf(Row(i).SourcePath()), i);
 }
 
 void RenameListModel::ShiftIndex(const QList<int>& removed)
 {
-    for (auto it = index_.begin(); it != index_.end();) {
-        Holders& holders = it.value();
-        holders.removeIf([&removed](int i) { return std::binary_search(removed.begin(), removed.end(), i); });
-        for (int& i : holders)
-            i -= static_cast<int>(std::lower_bound(removed.begin(), removed.end(), i) - removed.begin());
-        if (holders.isEmpty())
-            it = index_.erase(it);
-        else
-            ++it;
-    }
+    index_.DropRows(removed);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "catalogue/filelistmodel.h"
+#include "catalogue/pathindex.h"
 
-#include <QHash>
 #include <QList>
-#include <QVarLengthArray>
 
 #include <functional>
 
@@ -91,12 +90,10 @@ private:
     // later ones down, without folding any path again.
     void ShiftIndex(const QList<int>& removed);
 
-    // Hash of the folded path -> indices of the paths with that hash,
-    // ascending; almost always just one. Keeping only the hash, not a folded
-    // copy of every path, halves the index; the paths themselves settle a
-    // collision.
-    using Holders = QVarLengthArray<int, 1>;
-    QHash<size_t, Holders> index_;
+    // Hash of the folded path -> indices of the paths with that hash.
+    // Keeping only the hash, not a folded copy of every path, halves the
+    // index; the paths themselves settle a collision.
+    PathIndex index_;
     int pendingTaken_ = 0;
     bool batching_ = false;
     // The cells changed in the batch: rows First to Last, columns Left to Right.

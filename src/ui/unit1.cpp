@@ -1,5 +1,6 @@
 #include "ui/unit1.h"
 
+#include "platform/largeblocks.h"
 #include "platform/platformerror.h"
 #include "ui/dialoghooks.h"
 #include "ui/globals.h"
@@ -131,9 +132,14 @@ void TForm1::FlushLog()
 {
     if (log_.HasPending()) {
         QTextDocument* document = ui_.logMemo->document();
+        const QString text = log_.TakePendingText();
         document->setUndoRedoEnabled(false);
-        ui_.logMemo->appendPlainText(log_.TakePendingText());
+        ui_.logMemo->appendPlainText(text);
         document->setUndoRedoEnabled(true);
+        // The document grows its arrays step by step: many lines leave the smaller ones freed behind.
+        constexpr qsizetype LongText = 1 << 20;
+        if (text.size() >= LongText)
+            ReturnFreeMemory();
     }
     if (log_.TimerEnabled() && !ui_.logTimer->isActive())
         ui_.logTimer->start();

@@ -3,6 +3,7 @@
 // that waits for every time with the progress bar moving.
 #include "ui/unit1.h"
 
+#include "platform/largeblocks.h"
 #include "ui/listview.h"
 
 #include <QHeaderView>
@@ -104,6 +105,9 @@ void TForm1::TakenRead(const QList<TakenResult>& results)
         }
     }
     FeedTakenReader();
+    // The last time has come: the results and the paths handed over are all freed now.
+    if (readyList_.PendingTakenCount() == 0 && takenReader_.Outstanding() == 0)
+        ReturnFreeMemory();
 }
 
 void TForm1::ShowTakenProgress()
