@@ -1,5 +1,8 @@
 #include "catalogue/filerow.h"
 
+// Both lists hold a row for each of up to some 100,000 files.
+static_assert(sizeof(FileRow) <= 88, "a row has grown");
+
 namespace {
 std::unique_ptr<QString> CopyOf(const std::unique_ptr<QString>& text)
 {
@@ -9,7 +12,7 @@ std::unique_ptr<QString> CopyOf(const std::unique_ptr<QString>& text)
 
 FileRow::FileRow(const FileRow& other)
     : Name(other.Name), Directory(other.Directory), Type(other.Type), Size(other.Size), Date(other.Date),
-      EntryMark(other.EntryMark), Taken(other.Taken), otherPath_(CopyOf(other.otherPath_))
+      Taken(other.Taken), EntryMark(other.EntryMark), otherPath_(CopyOf(other.otherPath_))
 {
 }
 

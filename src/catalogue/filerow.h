@@ -11,9 +11,10 @@
 
 // One row of the folder list or one entry of the rename list: the five cells,
 // the file's full path and, for the rename list, the run's mark and the
-// capture time. A row costs 96 bytes besides its name: the folder and the type are shared texts, size
-// and date are values turned into text only for the rows a view shows, and
-// the full path is stored only where it is not Directory + Name.
+// capture time. A row costs 88 bytes besides its name: the folder and the
+// type are shared texts, size and date are values turned into text only for
+// the rows a view shows, and the full path is stored only where it is not
+// Directory + Name.
 class FileRow {
 public:
     QString Name;          // the file name
@@ -21,8 +22,9 @@ public:
     SharedText Type;       // the desktop's type name
     std::int64_t Size = 0; // in bytes
     TDateTime Date = 0;    // last access, local time
+    // The rename list's "Taken" column; the mark lies in the padding at its end.
+    [[no_unique_address]] CaptureTime Taken;
     bool EntryMark = true;
-    CaptureTime Taken;     // the rename list's "Taken" column
 
     FileRow() = default;
     FileRow(const FileRow& other);
