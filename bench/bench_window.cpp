@@ -79,11 +79,16 @@ double Listing(WindowDriver& window, const QString& folder)
     return ours;
 }
 
-void Queueing(WindowDriver& window, double listing)
+void QueueAll(WindowDriver& window, double listing)
 {
     const double add = MeasuredMs(QStringLiteral("queue_all"), [&] { window.Click("ToolButton3"); },
                                   [&] { window.Click("ToolButton8"); });
     ReportRatio(QStringLiteral("queue_all"), add, listing);
+}
+
+// Every row queued a second time: each refused with a log line.
+void QueueAllAgain(WindowDriver& window, double listing)
+{
     const double again = MedianMs(Runs, [&] { window.Click("ToolButton3"); }, [&] { window.Click("ToolButton12"); });
     Report(QStringLiteral("queue_all_again"), again);
     ReportRatio(QStringLiteral("queue_all_again"), again, listing);
@@ -99,10 +104,9 @@ void Sorting(WindowDriver& window, double listing)
     }
 }
 
-void Memory(WindowDriver& window)
+void Memory(WindowDriver& window, const QString& name)
 {
-    Report(QStringLiteral("memory.rss_full_lists_and_log"), window.RssMegabytes(), QStringLiteral("MB"));
-    Report(QStringLiteral("memory.peak_rss"), window.PeakRssMegabytes(), QStringLiteral("MB"));
+    Report(name, window.RssMegabytes(), QStringLiteral("MB"));
 }
 
 void Preview(WindowDriver& window, const QTemporaryDir& root)
@@ -227,9 +231,12 @@ int main(int argc, char** argv)
         const QString many = MakeFolder(root, QStringLiteral("many"));
         MakeEmptyFiles(many, 100000, QStringLiteral("IMG_"), QStringLiteral(".jpg"));
         const double listing = Listing(window, many);
-        Queueing(window, listing);
+        QueueAll(window, listing);
         window.WaitForCaptureTimes();
-        Memory(window);
+        Memory(window, QStringLiteral("memory.rss_full_lists"));
+        QueueAllAgain(window, listing);
+        Memory(window, QStringLiteral("memory.rss_full_lists_and_log"));
+        Report(QStringLiteral("memory.peak_rss"), window.PeakRssMegabytes(), QStringLiteral("MB"));
         Sorting(window, listing);
         window.Click("ToolButton8");
         window.Click("ToolButton12");
