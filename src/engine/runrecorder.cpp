@@ -5,14 +5,9 @@
 
 #include <QFileInfo>
 
-RunRecorder::RunRecorder(JournalMode mode, WorkReporter& reporter)
+RunRecorder::RunRecorder(JournalMode mode, WorkReporter& reporter, const std::vector<FileRow>& queue)
     : mode_(mode), reporter_(reporter)
 {
-}
-
-void RunRecorder::Prepare(const std::vector<FileRow>& queue)
-{
-    prepared_ = true;
     journal_ = RunJournal::Open(unavailable_);
     // The stamps are for undo alone: a run without a journal reads none.
     if (!journal_)
@@ -26,18 +21,16 @@ void RunRecorder::Prepare(const std::vector<FileRow>& queue)
 
 void RunRecorder::Planned(const std::vector<EntryStep>& plan)
 {
-    if (!prepared_)
-        Prepare({});
     planned_ = true;
-    readStamps_ = stampReader_ ? &stampReader_->Stamps() : nullptr;
+    const std::vector<FileStamp> none;
+    const std::vector<FileStamp>& read = stampReader_ ? stampReader_->Stamps() : none;
     plan_.reserve(plan.size());
     for (const EntryStep& step : plan) {
         if (step.Index >= static_cast<int>(planIndex_.size()))
             planIndex_.resize(static_cast<size_t>(step.Index) + 1, -1);
         planIndex_[static_cast<size_t>(step.Index)] = static_cast<int>(plan_.size());
-        plan_.push_back({ step.Source, step.Target, {}, journal_ ? SourceStampOf(step) : FileStamp {} });
+        plan_.push_back({ step.Source, step.Target, {}, journal_ ? SourceStampOf(step, read) : FileStamp {} });
     }
-    readStamps_ = nullptr;
     stampReader_.reset();
     QString why = unavailable_;
     if (journal_ && !journal_->WritePlan(mode_, plan_, why))
@@ -49,14 +42,12 @@ void RunRecorder::Planned(const std::vector<EntryStep>& plan)
     }
 }
 
-// The stamp read ahead for a queued file; a file that goes along with one
-// was not queued, and is read now.
-FileStamp RunRecorder::SourceStampOf(const EntryStep& step) const
+// The stamp read ahead for a queued file (an entry's index is its place in
+// the queue); a file that goes along with one was not queued, and is read now.
+FileStamp RunRecorder::SourceStampOf(const EntryStep& step, const std::vector<FileStamp>& read)
 {
     const auto i = static_cast<size_t>(step.Index);
-    if (readStamps_ && i < readStamps_->size() && stampReader_->Paths()[i] == step.Source)
-        return (*readStamps_)[i];
-    return StampOf(step.Source);
+    return i < read.size() ? read[i] : StampOf(step.Source);
 }
 
 int RunRecorder::PlanIndex(int i) const

@@ -18,15 +18,14 @@
 // the run's own thread, through the run's per-entry steps.
 class RunRecorder {
 public:
-    RunRecorder(JournalMode mode, WorkReporter& reporter);
+    // Opens the journal and starts reading the stamps of the queued files at
+    // once, so that both are ready when the run's preview has made the plan.
+    RunRecorder(JournalMode mode, WorkReporter& reporter, const std::vector<FileRow>& queue);
     // Finish() when the run ends early (an error): what it did stays undoable.
     ~RunRecorder();
     RunRecorder(const RunRecorder&) = delete;
     RunRecorder& operator=(const RunRecorder&) = delete;
 
-    // Before the run's preview: opens the journal and starts reading the
-    // stamps of the queued files, so that both are ready with the plan.
-    void Prepare(const std::vector<FileRow>& queue);
     // The entries the run is about to touch: the journal's plan.
     void Planned(const std::vector<EntryStep>& plan);
     // Rename mode: the entry's outcome.
@@ -45,7 +44,7 @@ public:
 
 private:
     int PlanIndex(int i) const;
-    FileStamp SourceStampOf(const EntryStep& step) const;
+    static FileStamp SourceStampOf(const EntryStep& step, const std::vector<FileStamp>& read);
     void RecordDone(int p);
     void NoteChanged(const QString& path);
     bool MoveAside(int p, const QString& target, TrashSlot& slot);
@@ -59,8 +58,6 @@ private:
     std::unique_ptr<RunJournal> journal_;
     QString unavailable_; // why no journal could be opened
     std::unique_ptr<StampReader> stampReader_;
-    const std::vector<FileStamp>* readStamps_ = nullptr; // stampReader_'s, while the plan is made
-    bool prepared_ = false;
     bool planned_ = false;
     QSet<QString> changedFolders_;
     QString lastChanged_; // the folder last put in changedFolders_

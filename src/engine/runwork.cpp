@@ -28,8 +28,8 @@ RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter)
     RunOutcome outcome;
     outcome.Total = static_cast<int>(input.Queue.size());
     const bool rename = input.Options.Mode == RenameMode::RenameInPlace;
-    RunRecorder recorder(rename ? JournalMode::Rename : JournalMode::Copy, reporter);
-    recorder.Prepare(input.Queue); // the files' stamps are read while the preview is made
+    // The files' stamps are read while the preview is made.
+    RunRecorder recorder(rename ? JournalMode::Rename : JournalMode::Copy, reporter, input.Queue);
     try {
         if (!PreviewReporting(input.Queue, input.Options, outcome.Output, outcome.Companions, reporter)) {
             // Stopped while reading dates: no file was touched, the output list stays.

@@ -24,7 +24,6 @@ public:
     // The stamp of each path, in their order (invalid where nothing is
     // found). Waits for the reading to end; call from the owner's thread.
     const std::vector<FileStamp>& Stamps();
-    const std::vector<QString>& Paths() const { return paths_; }
 
 private:
     // Reads pieces of the list until none is left (or stop is asked).
