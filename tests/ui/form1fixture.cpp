@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 
+#include <functional>
+
 void Form1Test::SetUp()
 {
     ASSERT_TRUE(home_.isValid());
@@ -53,22 +55,26 @@ TForm1& Form1Test::Form()
     return *form_;
 }
 
-bool Form1Test::WaitForWork()
+namespace {
+// Turns the event loop until `busy` says false, for half a minute at most.
+bool WaitWhile(const std::function<bool()>& busy)
 {
     QElapsedTimer waited;
     waited.start();
-    while (Form().Working() && waited.elapsed() < 30000)
+    while (busy() && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return !Form().Working();
+    return !busy();
+}
+} // namespace
+
+bool Form1Test::WaitForWork()
+{
+    return WaitWhile([this] { return Form().Working(); });
 }
 
 bool Form1Test::WaitForListing()
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (Form().Listing() && waited.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return !Form().Listing();
+    return WaitWhile([this] { return Form().Listing(); });
 }
 
 QString Form1Test::TabCaption(const char* pages, const char* sheet)
