@@ -9,6 +9,9 @@ packages=(
   # HEIF/HEIC/AVIF in the picture view, with libheif's decoders (HEVC, AV1) and
   # the encoders the tests make their files with (HEVC, AV1).
   libheif-dev libheif1 libde265-0 libdav1d6 libaom3 libx265-199
+  # Real file systems for the tests: exFAT cards through the FUSE driver on a
+  # loop device (ext4 images and tmpfs need nothing beyond the base system).
+  exfatprogs exfat-fuse
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(libimage-exiftool-perl rename libjpeg-turbo-progs libheif-examples)

@@ -8,16 +8,14 @@
 #include "platform/platformerror.h"
 #include "runfixture.h"
 #include "support/fixtures.h"
+#include "support/mounts.h"
 #include "support/originals.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <map>
-#include <sys/mount.h>
 
 namespace {
 // Lets a test act at the moment the run reaches an entry.
@@ -33,54 +31,6 @@ public:
             fault->second();
     }
 };
-
-// Mounts made by a test, undone (latest first) when it ends.
-class Mounts {
-public:
-    ~Mounts()
-    {
-        for (auto it = points_.crbegin(); it != points_.crend(); ++it)
-            if (::umount2(it->constData(), 0) != 0)
-                ::umount2(it->constData(), MNT_DETACH);
-    }
-    // "" on success, else why the machine refused.
-    QString Tmpfs(const QString& where, const QByteArray& options)
-    {
-        return Mount("tmpfs", where, "tmpfs", 0, options);
-    }
-    // Binds the folder onto itself and makes that mount read-only.
-    QString ReadOnly(const QString& folder)
-    {
-        const QString bound = Mount(QFile::encodeName(folder), folder, nullptr, MS_BIND, {});
-        if (!bound.isEmpty())
-            return bound;
-        const QByteArray where = QFile::encodeName(folder);
-        if (::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
-        return {};
-    }
-
-private:
-    QString Mount(const QByteArray& source, const QString& folder, const char* type, unsigned long flags,
-                  const QByteArray& options)
-    {
-        const QByteArray where = QFile::encodeName(folder);
-        if (::mount(source.constData(), where.constData(), type, flags,
-                    options.isEmpty() ? nullptr : options.constData()) != 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
-        points_.append(where);
-        return {};
-    }
-    QList<QByteArray> points_;
-};
-
-#define MOUNT_OR_SKIP(call)                                                                   \
-    do {                                                                                      \
-        const QString refused = (call);                                                       \
-        if (!refused.isEmpty())                                                               \
-            GTEST_SKIP() << "this machine allows no mount here (" << refused.toStdString() \
-                         << "); run as root to test it";                                     \
-    } while (false)
 
 class Faults : public RunTest {
 protected:
