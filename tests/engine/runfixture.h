@@ -5,6 +5,7 @@
 #include "catalogue/renamelist.h"
 #include "engine/errorlog.h"
 #include "engine/renamerun.h"
+#include "support/printers.h"
 
 #include <QTemporaryDir>
 

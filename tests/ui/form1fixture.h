@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/printers.h"
 #include "ui/dialoghooks.h"
 #include "ui/unit1.h"
 
@@ -15,23 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <stdexcept>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& texts, std::ostream* out)
-{
-    *out << '{';
-    for (const QString& text : texts) {
-        PrintTo(text, out);
-        *out << (&text == &texts.last() ? "" : ", ");
-    }
-    *out << '}';
-}
 
 // A main window on a temporary home folder, with every modal box answered
 // and recorded instead of shown.
