@@ -1,12 +1,14 @@
-// A run killed with SIGKILL at a random moment, then the next start's
-// answer: Yes gives back exactly the tree from before the run, No leaves
-// every original on disk exactly once. ZANVERO_KILLS sets the rounds per
-// mode (bench/stress-undo.sh runs many).
+// A run killed with SIGKILL at a random moment or at an exact step, then the
+// next start's answer: Yes gives back exactly the tree from before the run,
+// No leaves every original on disk exactly once. ZANVERO_KILLS sets the
+// random rounds per mode (bench/stress-undo.sh runs many).
 #include "engine/runjournal.h"
 #include "engine/undorun.h"
 
+#include "support/faults.h"
 #include "support/fixtures.h"
 #include "support/originals.h"
+#include "support/printers.h"
 #include "support/scopedenv.h"
 
 #include <QDir>
@@ -20,6 +22,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 namespace {
@@ -29,6 +32,31 @@ int Rounds()
 {
     const int rounds = qEnvironmentVariableIntValue("ZANVERO_KILLS");
     return rounds > 0 ? rounds : 20;
+}
+
+using Hashes = QMap<QByteArray, QByteArray>;
+
+// The names whose bytes are not the expected ones, at most a screenful.
+QStringList Differences(const Hashes& expected, const Hashes& found)
+{
+    QStringList lines;
+    for (auto file = expected.cbegin(); file != expected.cend(); ++file) {
+        const auto now = found.constFind(file.key());
+        if (now == found.cend())
+            lines.append(QString::fromUtf8(file.key()) + QStringLiteral(" is missing"));
+        else if (now.value() != file.value())
+            lines.append(QString::fromUtf8(file.key()) + QStringLiteral(" holds other bytes"));
+    }
+    for (auto file = found.cbegin(); file != found.cend(); ++file)
+        if (!expected.contains(file.key()))
+            lines.append(QString::fromUtf8(file.key()) + QStringLiteral(" was not there"));
+    constexpr qsizetype Shown = 20;
+    if (lines.size() > Shown) {
+        const qsizetype more = lines.size() - Shown;
+        lines.resize(Shown);
+        lines.append(QStringLiteral("and %1 more").arg(more));
+    }
+    return lines;
 }
 
 struct Counts {
@@ -50,25 +78,26 @@ protected:
     QString TrashFiles() const { return At(QStringLiteral("data/Trash/files")); }
 
     // A fresh tree: the files to run on and, for a copy, an output folder
-    // in which every tenth target name is taken already.
-    void MakeTree()
+    // in which every tenth target name is taken already, the first one too.
+    void MakeTree(int files = Files)
     {
         QDir(tmp_.path()).removeRecursively();
         for (const char* folder : {"src", "out", "state", "data"})
             QDir().mkpath(At(QString::fromLatin1(folder)));
-        for (int i = 0; i < Files; ++i)
+        for (int i = 0; i < files; ++i)
             WriteFile(Src() + QStringLiteral("/f%1.jpg").arg(i, 5, 10, QLatin1Char('0')), "photo " + QByteArray::number(i));
         if (Copy())
-            for (int i = 1; i <= Files; i += 10)
+            for (int i = 1; i <= files; i += 10)
                 WriteFile(Out() + QStringLiteral("/new-%1.jpg").arg(i, 5, 10, QLatin1Char('0')), "earlier " + QByteArray::number(i));
     }
 
     // Starts the child run; returns once it is about to begin.
-    void Start(QProcess& child)
+    void Start(QProcess& child, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         QStringList args {Copy() ? QStringLiteral("copy") : QStringLiteral("rename"), Src()};
         if (Copy())
             args.append(Out());
+        child.setProcessEnvironment(environment);
         child.start(QStringLiteral(ZANVERO_KILLCHILD), args);
         ASSERT_TRUE(child.waitForStarted());
         while (!child.canReadLine())
@@ -97,16 +126,18 @@ protected:
         return copies;
     }
 
-    void CheckYes(Journal* journal, const QMap<QByteArray, QByteArray>& src, const QMap<QByteArray, QByteArray>& out)
+    void CheckYes(Journal* journal, const Hashes& src, const Hashes& out)
     {
         if (journal) {
+            const bool offered = CanUndo(*journal);
             QStringList refused;
-            UndoRun(*journal, [&](const QString& line) { refused.append(line); });
+            const UndoOutcome outcome = UndoRun(*journal, [&](const QString& line) { refused.append(line); });
             EXPECT_EQ(refused, QStringList());
+            EXPECT_TRUE(offered || outcome.Undone == 0) << "the run changed files, and Undo Last Run is not offered";
         }
-        EXPECT_EQ(HashesBelow(Src()), src);
-        EXPECT_EQ(HashesBelow(Out()), out);
-        EXPECT_TRUE(HashesBelow(TrashFiles()).isEmpty());
+        EXPECT_EQ(Differences(src, HashesBelow(Src())), QStringList());
+        EXPECT_EQ(Differences(out, HashesBelow(Out())), QStringList());
+        EXPECT_EQ(Differences({}, HashesBelow(TrashFiles())), QStringList());
     }
 
     void CheckNo(Journal* journal, const Originals& originals)
@@ -118,17 +149,20 @@ protected:
         EXPECT_EQ(QDir(Out()).entryList({QStringLiteral(".zanvero-copy-*")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
-    void Round(std::mt19937& random, qint64 spanUs, bool yes, Counts& counts)
+    // Runs the child over a fresh tree of `files` files, lets `stop` end it,
+    // and gives the next start's answer.
+    void Round(bool yes, Counts& counts, const std::function<void(QProcess&)>& stop,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), int files = Files)
     {
-        MakeTree();
-        const QMap<QByteArray, QByteArray> src = HashesBelow(Src());
-        const QMap<QByteArray, QByteArray> out = HashesBelow(Out());
+        MakeTree(files);
+        const Hashes src = HashesBelow(Src());
+        const Hashes out = HashesBelow(Out());
         const Originals originals({Src(), Out()});
         QProcess child;
-        Start(child);
-        QThread::usleep(std::uniform_int_distribution<qint64>(0, spanUs)(random));
-        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-        ASSERT_TRUE(child.waitForFinished(60000));
+        Start(child, environment);
+        stop(child);
+        if (HasFatalFailure())
+            return;
 
         Journal journal;
         Journal* found = nullptr;
@@ -161,15 +195,42 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
     const unsigned seed = std::random_device {}();
     std::mt19937 random(seed);
     Counts counts;
+    const auto killAtRandom = [&](QProcess& child) {
+        QThread::usleep(std::uniform_int_distribution<qint64>(0, spanUs)(random));
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished(60000));
+    };
     for (int round = 0; round < Rounds() && !HasFailure(); ++round) {
         SCOPED_TRACE(QStringLiteral("round %1, seed %2").arg(round).arg(seed).toStdString());
-        Round(random, spanUs, round % 2 == 0, counts);
+        Round(round % 2 == 0, counts, killAtRandom);
     }
     std::printf("kill test, %s run of %d files, %d kills over %lld ms: mid-run %d, before the first file %d, "
                 "before the journal %d, after the end %d; answered Yes %d, No %d\n",
                 Copy() ? "copy" : "rename", Files, Rounds(), spanUs / 1000, counts.MidRun, counts.Unstarted,
                 counts.NoJournal, counts.Finished, counts.Yes, counts.No);
     EXPECT_GT(counts.MidRun, 0) << "no kill landed during the run";
+}
+
+// Steps whose gap a random kill almost never hits: a rename is killed right
+// after its first file took the new name, before the file's record; a copy
+// right after the file of its first target's name went into the Trash,
+// before the copy took that name.
+TEST_P(KillRun, RightAfterTheFirstFileMovedYesAndNoStillHold)
+{
+    const ScopedEnv state("XDG_STATE_HOME", At(QStringLiteral("state")));
+    const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
+    const QString killPoint = Copy() ? QStringLiteral("/Trash/files/new-00001.jpg") : QStringLiteral("new-00001.jpg");
+    const QProcessEnvironment environment = WithFaults({{QStringLiteral("ZANVERO_FAULT_KILL_AFTER_RENAME"), killPoint}});
+    const auto killedThere = [](QProcess& child) {
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the run never reached its kill point";
+    };
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        Counts counts;
+        Round(yes, counts, killedThere, environment, 20);
+        EXPECT_EQ(counts.Unstarted, 1) << "no file recorded done, the journal not finished";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KillRun, ::testing::Values(false, true),
