@@ -23,6 +23,46 @@ protected:
         EXPECT_TRUE(Run(Options(QStringLiteral("trip"), RenameMode::RenameInPlace, Root())).isEmpty());
         return LastJournalPath();
     }
+    // A copy journal of one entry recorded done with no record of its copy
+    // before (a copy's record must be on file before the copy takes a name).
+    static QByteArray CopyDoneUncopied()
+    {
+        std::vector<PlannedEntry> plan {{"/in/a.jpg", "/out/x.jpg", {}, FileStamp {1, 2, 3, 4, true}}};
+        QString why;
+        auto writer = RunJournal::Begin(JournalMode::Copy, plan, why);
+        EXPECT_TRUE(writer && writer->Done(0, why) && writer->Finish(why)) << why.toStdString();
+        if (!writer)
+            return {};
+        const QByteArray text = ReadFile(writer->Path());
+        QFile::remove(writer->Path());
+        return text;
+    }
+    // A rename of a.jpg to x.jpg and b.jpg to y.jpg in a fresh folder, killed
+    // after `renamed` files, the first `recorded` of them recorded done;
+    // `cutLine`: the next record was being written. Returns the journal's path.
+    QString KilledRun(int renamed, int recorded, bool cutLine)
+    {
+        QDir(Root()).removeRecursively();
+        trip_ = Dir(QStringLiteral("trip"));
+        WriteFile(trip_ + "a.jpg", "a");
+        WriteFile(trip_ + "b.jpg", "b");
+        std::vector<PlannedEntry> plan {{trip_ + "a.jpg", trip_ + "x.jpg", {}, StampOf(trip_ + "a.jpg")},
+                                        {trip_ + "b.jpg", trip_ + "y.jpg", {}, StampOf(trip_ + "b.jpg")}};
+        QString why;
+        auto writer = RunJournal::Begin(JournalMode::Rename, plan, why);
+        EXPECT_TRUE(writer) << why.toStdString();
+        if (!writer)
+            return {};
+        for (int i = 0; i < renamed; ++i)
+            EXPECT_TRUE(QFile::rename(plan[i].Source, plan[i].Target) && (i >= recorded || writer->Done(i, why)));
+        const QString path = writer->Path();
+        writer.reset();
+        QFile file(path);
+        if (cutLine) {
+            EXPECT_TRUE(file.open(QIODevice::Append) && file.write("D\t1\t#00ab") > 0);
+        }
+        return path;
+    }
     static int ModeOf(const QString& path)
     {
         struct stat st {};
@@ -102,6 +142,7 @@ TEST_F(JournalTest, BadJournalsAreRefused)
 {
     const QString path = RenameThree();
     const QByteArray good = ReadFile(path);
+    const QByteArray doneUncopied = CopyDoneUncopied();
     const QMap<QString, QByteArray> renamed = FilesBelow(trip_);
     const QString bad = QFileInfo(path).path() + QStringLiteral("/99999999-bad.journal");
     struct Case {
@@ -120,6 +161,7 @@ TEST_F(JournalTest, BadJournalsAreRefused)
         {"a path edited by hand", [&] { QByteArray t = good; write(t.replace("trip-001.jpg", "../etc/x.jp")); }},
         {"a line taken out", [&] { QByteArray t = good; const qsizetype d = t.indexOf("\nD\t"); write(t.remove(d, t.indexOf('\n', d + 1) - d)); }},
         {"not a journal", [&] { write("hello\n"); }},
+        {"a copy done without the record of its copy", [&] { write(doneUncopied); }},
         {"not the user's", [&] { write(good); ASSERT_EQ(::chown(QFile::encodeName(bad).constData(), 1, 1), 0); }},
         {"open to others", [&] { write(good); ::chmod(QFile::encodeName(bad).constData(), 0666); }},
         {"a link", [&] { QFile::remove(bad); QFile::link(path, bad); }},
@@ -137,35 +179,36 @@ TEST_F(JournalTest, BadJournalsAreRefused)
     QFile::remove(bad);
 }
 
-TEST_F(JournalTest, ALastLineCutShortInAnUnfinishedRunIsDropped)
+// A run killed part-way: undo is offered, and a file whose record the kill
+// lost (the last line cut short, or no record written at all) is known by
+// its stamp.
+TEST_F(JournalTest, AnUnfinishedRunIsUndoneWithItsLastRecordLost)
 {
-    trip_ = Dir(QStringLiteral("trip"));
-    WriteFile(trip_ + "a.jpg", "a");
-    WriteFile(trip_ + "b.jpg", "b");
-    std::vector<PlannedEntry> plan {{trip_ + "a.jpg", trip_ + "x.jpg", {}, StampOf(trip_ + "a.jpg")},
-                                    {trip_ + "b.jpg", trip_ + "y.jpg", {}, StampOf(trip_ + "b.jpg")}};
-    QString why;
-    auto writer = RunJournal::Begin(JournalMode::Rename, plan, why);
-    ASSERT_TRUE(writer);
-    ASSERT_TRUE(QFile::rename(trip_ + "a.jpg", trip_ + "x.jpg") && writer->Done(0, why));
-    ASSERT_TRUE(QFile::rename(trip_ + "b.jpg", trip_ + "y.jpg")); // its record never made it whole
-    const QString path = writer->Path();
-    writer.reset();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("D\t1\t#00ab");
-    file.close();
-
-    Journal journal;
-    ASSERT_TRUE(ReadJournal(path, journal, why)) << why.toStdString();
-    EXPECT_FALSE(journal.Finished);
-    EXPECT_EQ(journal.DoneCount(), 1);
-    QStringList lines;
-    UndoRun(journal, [&](const QString& line) { lines.append(line); });
-    EXPECT_EQ(lines, QStringList());
-    // The file whose record was lost is known by its stamp.
-    EXPECT_EQ(FilesBelow(trip_), (QMap<QString, QByteArray> {{"a.jpg", "a"}, {"b.jpg", "b"}}));
-    ASSERT_TRUE(ReadJournal(path, journal, why)) << why.toStdString();
-    EXPECT_TRUE(journal.Undone);
+    struct Case {
+        const char* Name;
+        int Renamed;
+        int Recorded; // of the renamed files, the first ones
+        bool CutLine; // the next record was being written
+    };
+    const Case cases[] = {
+        {"its last line cut short", 2, 1, true},
+        {"killed right after its first rename, before the record", 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = KilledRun(c.Renamed, c.Recorded, c.CutLine);
+        Journal journal;
+        QString why;
+        ASSERT_TRUE(ReadJournal(path, journal, why)) << why.toStdString();
+        EXPECT_FALSE(journal.Finished);
+        EXPECT_EQ(journal.DoneCount(), c.Recorded);
+        EXPECT_TRUE(CanUndo(journal));
+        QStringList lines;
+        UndoRun(journal, [&](const QString& line) { lines.append(line); });
+        EXPECT_EQ(lines, QStringList());
+        EXPECT_EQ(FilesBelow(trip_), (QMap<QString, QByteArray> {{"a.jpg", "a"}, {"b.jpg", "b"}}));
+        ASSERT_TRUE(ReadJournal(path, journal, why)) << why.toStdString();
+        EXPECT_TRUE(journal.Undone);
+    }
 }
 } // namespace
