@@ -1,6 +1,8 @@
 #include "platform/trash.h"
 
 #include "support/fixtures.h"
+#include "support/mounts.h"
+#include "support/printers.h"
 #include "support/scopedenv.h"
 
 #include <QDir>
@@ -9,6 +11,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 class TrashTest : public ::testing::Test {
@@ -45,12 +50,20 @@ TEST_F(TrashTest, AFileGoesToTheHomeTrashWithItsInfoAndComesBack)
     EXPECT_TRUE(info.value(2).startsWith(QStringLiteral("DeletionDate=")));
     EXPECT_EQ(QFileInfo(TrashFolder()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 
-    // A second file of the same name gets a slot of its own.
+    // A second file of the same name gets a slot of its own, and the first
+    // keeps its info file; file managers find each by the trashed name.
+    const QByteArray firstInfo = ReadFile(slot.InfoPath);
     WriteFile(photo, "second");
     const TrashSlot other = ReserveTrashSlot(photo, why);
     ASSERT_FALSE(other.IsNull());
     EXPECT_NE(other.FilesPath, slot.FilesPath);
     ASSERT_TRUE(MoveIntoTrash(photo, other));
+    EXPECT_EQ(ReadFile(slot.InfoPath), firstInfo);
+    for (const TrashSlot& trashed : {slot, other}) {
+        EXPECT_EQ(trashed.InfoPath, TrashFolder() + QStringLiteral("/info/") + QFileInfo(trashed.FilesPath).fileName()
+                                        + QStringLiteral(".trashinfo"));
+        EXPECT_TRUE(ReadFile(trashed.InfoPath).startsWith("[Trash Info]\nPath=")) << trashed.InfoPath.toStdString();
+    }
 
     // Coming back never replaces what took the name meanwhile.
     WriteFile(photo, "newcomer");
@@ -90,5 +103,43 @@ TEST_F(TrashTest, AnOrphanedTrashNameIsNotReused)
     ASSERT_TRUE(MoveIntoTrash(photo, slot));
     EXPECT_EQ(ReadFile(TrashFolder() + QStringLiteral("/files/a.jpg")), "trashed long ago, info lost");
     EXPECT_EQ(ReadFile(slot.FilesPath), "now");
+}
+// On a file system other than the home's, the shared $topdir/.Trash serves
+// only as a sticky folder of its own, never through a link: in a
+// world-writable folder without the sticky bit anyone could remove or
+// replace another user's trashed files.
+TEST_F(TrashTest, ASharedTrashOfAnotherDiskServesOnlyWhenSticky)
+{
+    const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
+    const QString uid = QString::number(::getuid());
+    struct Case {
+        const char* Name;
+        mode_t Mode;      // of the folder .Trash or its link's target
+        bool Link;        // .Trash is a link to that folder
+        const char* Used; // the Trash that takes the disk's files, below the disk
+    };
+    const Case cases[] = {
+        {"sticky", 01777, false, "/.Trash/"},
+        {"world-writable, not sticky", 0777, false, "/.Trash-"},
+        {"a link to a sticky folder", 01777, true, "/.Trash-"},
+    };
+    Mounts mounted;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString disk = At(QStringLiteral("disk-") + QString::number(&c - cases));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        MOUNT_OR_SKIP(mounted.Tmpfs(disk, "size=1m"));
+        const QString top = QDir(disk).canonicalPath();
+        const QString shared = top + (c.Link ? QStringLiteral("/sticky") : QStringLiteral("/.Trash"));
+        ASSERT_TRUE(QDir().mkdir(shared));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.Mode), 0);
+        if (c.Link) {
+            ASSERT_TRUE(QFile::link(shared, top + QStringLiteral("/.Trash")));
+        }
+        WriteFile(top + QStringLiteral("/a.jpg"), "on the disk");
+        QString why;
+        EXPECT_EQ(TrashFolderFor(top + QStringLiteral("/a.jpg"), why), top + QLatin1String(c.Used) + uid)
+            << why.toStdString();
+    }
 }
 } // namespace
