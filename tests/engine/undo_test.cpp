@@ -105,23 +105,47 @@ private:
     int before_;
 };
 
+// The second pass meets the last entry undone already: a renamed file that
+// has its old name again, a copy whose target holds the file it replaced.
 TEST_F(UndoTest, ACancelledUndoStopsAfterItsFileAndCanBeRunAgain)
 {
-    const QString trip = Dir(QStringLiteral("trip"));
-    QueueNew({trip + "a.jpg", trip + "b.jpg", trip + "c.jpg"});
-    ASSERT_TRUE(Run(Options(QStringLiteral("trip"), RenameMode::RenameInPlace, Root())).isEmpty());
-    Journal journal = Last();
-    CancellingReporter cancelling(1);
-    const UndoOutcome part = UndoRun(journal, cancelling);
-    EXPECT_TRUE(part.Cancelled);
-    EXPECT_EQ(part.Undone, 1);
-    EXPECT_EQ(cancelling.Positions, (QList<QPair<int, int>> {{0, 3}, {1, 3}}));
-    EXPECT_EQ(cancelling.Lines, QStringList {QStringLiteral("Run cancelled after 1 of 3 files.")});
-    EXPECT_EQ(FilesBelow(trip), (QMap<QString, QByteArray> {{"c.jpg", "c.jpg"},
-                                                             {"trip-001.jpg", "a.jpg"},
-                                                             {"trip-002.jpg", "b.jpg"}}));
-    EXPECT_TRUE(Undo().isEmpty()); // the journal is still there to undo, and the rest comes back
-    EXPECT_EQ(FilesBelow(trip), (QMap<QString, QByteArray> {{"a.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}, {"c.jpg", "c.jpg"}}));
+    using Files = QMap<QString, QByteArray>;
+    struct Case {
+        const char* Name;
+        RenameMode Mode;
+        Files Cancelled; // the run's folder after the undo cancelled after one file
+        Files Undone;
+    };
+    const Case cases[] = {
+        {"rename", RenameMode::RenameInPlace,
+         {{"c.jpg", "c.jpg"}, {"trip-001.jpg", "a.jpg"}, {"trip-002.jpg", "b.jpg"}},
+         {{"a.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}, {"c.jpg", "c.jpg"}}},
+        {"copy over an older file", RenameMode::CopyToOutput,
+         {{"trip-001.jpg", "a.jpg"}, {"trip-002.jpg", "b.jpg"}, {"trip-003.jpg", "old 3"}},
+         {{"trip-003.jpg", "old 3"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(Root()).removeRecursively();
+        List.Clear();
+        const QString trip = Dir(QStringLiteral("trip"));
+        const QString out = Dir(QStringLiteral("out"));
+        const QString folder = c.Mode == RenameMode::CopyToOutput ? out : trip;
+        WriteFile(out + "trip-003.jpg", "old 3");
+        QueueNew({trip + "a.jpg", trip + "b.jpg", trip + "c.jpg"});
+        Run(Options(QStringLiteral("trip"), c.Mode, folder));
+        Journal journal = Last();
+        CancellingReporter cancelling(1);
+        const UndoOutcome part = UndoRun(journal, cancelling);
+        EXPECT_TRUE(part.Cancelled);
+        EXPECT_EQ(part.Undone, 1);
+        EXPECT_EQ(cancelling.Positions, (QList<QPair<int, int>> {{0, 3}, {1, 3}}));
+        EXPECT_EQ(cancelling.Lines, QStringList {QStringLiteral("Run cancelled after 1 of 3 files.")});
+        EXPECT_EQ(FilesBelow(folder), c.Cancelled);
+        EXPECT_EQ(Undo(), QStringList()); // the journal is still there to undo, and the rest comes back
+        EXPECT_EQ(FilesBelow(folder), c.Undone);
+        EXPECT_EQ(Trashed(), QByteArrayList());
+    }
 }
 
 TEST_F(UndoTest, CopyRunRemovesItsCopiesAndBringsBackWhatTheyReplaced)
