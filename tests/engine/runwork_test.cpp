@@ -61,11 +61,13 @@ protected:
 };
 
 // Cancelling before entry k leaves entries 0..k-1 done with their marks set,
-// the rest untouched with their marks cleared, and the closing steps done.
+// the rest untouched with their marks cleared, and the closing steps done;
+// before the first entry, nothing is done and there is nothing to undo.
 TEST_F(RunWork, CancelKeepsWhatIsDoneAndClosesTheRunForIt)
 {
+    const QStringList names {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
     for (const RenameMode mode : {RenameMode::RenameInPlace, RenameMode::CopyToOutput}) {
-        for (const int k : {1, 2, 3}) {
+        for (const int k : {0, 1, 2, 3}) {
             SCOPED_TRACE(testing::Message() << (mode == RenameMode::CopyToOutput ? "copy " : "rename ") << k);
             List.Clear();
             QDir(Root()).removeRecursively();
@@ -80,16 +82,20 @@ TEST_F(RunWork, CancelKeepsWhatIsDoneAndClosesTheRunForIt)
             EXPECT_EQ(reporter.Lines, QStringList {QStringLiteral("Run cancelled after %1 of 4 files.").arg(k)});
             EXPECT_EQ(reporter.FileProgress.last(), std::make_pair(k, 4));
             QStringList marks(4, QStringLiteral("clear"));
-            for (int i = 0; i < k; ++i)
+            QStringList made;
+            for (int i = 0; i < k; ++i) {
                 marks[i] = QStringLiteral("set");
+                made.append(QStringLiteral("trip-00%1.jpg").arg(i + 1));
+            }
             EXPECT_EQ(Marks(outcome), marks);
             const bool copy = mode == RenameMode::CopyToOutput;
-            EXPECT_EQ(FilesBelow(Dir(QLatin1String(copy ? "out" : "trip"))).size(), copy ? k : 4);
+            EXPECT_EQ(FilesBelow(Dir(QLatin1String(copy ? "out" : "trip"))).keys(), copy ? made : names.mid(k) + made);
             EXPECT_EQ(outcome.Relisted, !copy);
             EXPECT_EQ(static_cast<int>(outcome.Renamed.size()), copy ? 0 : k);
             if (!copy) {
                 EXPECT_EQ(static_cast<int>(outcome.Listing.size()), 4);
             }
+            EXPECT_EQ(outcome.Undoable, std::optional<bool>(k > 0));
         }
     }
 }
