@@ -8,7 +8,7 @@
 #include "engine/errorlog.h"
 #include "engine/preview.h"
 #include "engine/renamerun.h"
-#include "engine/runjournal.h"
+#include "engine/journalstore.h"
 #include "engine/undorun.h"
 #include "platform/filestamp.h"
 
