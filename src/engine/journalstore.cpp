@@ -141,10 +141,11 @@ std::optional<NewJournal> JournalStore::Begin(QString& why) const
             }
             return NewJournal {path, number, JournalLock(fd)};
         }
-        if (errno != EEXIST) { // taken by another window: the next one
+        if (errno != EEXIST) {
             why = QStringLiteral("%1: %2").arg(path, SystemText());
             return std::nullopt;
         }
+        // Taken by another window that began at the same moment: the next one.
     }
 }
 
