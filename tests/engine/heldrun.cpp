@@ -49,6 +49,10 @@ bool RunChild(const QString& folder, const QStringList& wrapper)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1"));
     environment.insert(QStringLiteral("DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    // A wrapper that preloads a library comes before AddressSanitizer's runtime in a sanitizer build.
+    if (!wrapper.isEmpty())
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
     child.setProcessEnvironment(environment);
     child.start(command.takeFirst(), command);
     return child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;

@@ -18,6 +18,11 @@
 namespace {
 class JournalStoreTest : public RunTest {
 protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        QDir(JournalFolder()).removeRecursively(); // earlier tests' journals in this process
+    }
     static QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
     static QStringList Names()
     {
