@@ -8,7 +8,7 @@
 #include "engine/errorlog.h"
 #include "engine/preview.h"
 #include "engine/renamerun.h"
-#include "engine/runjournal.h"
+#include "engine/journalstore.h"
 #include "engine/undorun.h"
 #include "platform/filestamp.h"
 
@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -159,6 +161,22 @@ void RenameRun(const QTemporaryDir& root)
         for (int i = 0; i < engine.List.Count(); ++i)
             StampOf(engine.List.Row(i).SourcePath());
     }, fresh);
+    // Of the journal's share: the locks a run takes on journals. Its own
+    // journal is held from its start to its end, and the look whether it
+    // can be undone takes the lock shared for a moment; each time, measured
+    // on the last run's journal.
+    const QByteArray journalPath = QFile::encodeName(LastJournalPath());
+    constexpr int LockRounds = 1000;
+    const double locks = MedianMs(Runs, [&] {
+        for (int i = 0; i < LockRounds; ++i) {
+            const int fd = ::open(journalPath.constData(), O_RDONLY | O_CLOEXEC);
+            ::flock(fd, LOCK_EX);
+            ::close(fd);
+            const int look = ::open(journalPath.constData(), O_RDONLY | O_CLOEXEC);
+            ::flock(look, LOCK_SH | LOCK_NB);
+            ::close(look);
+        }
+    }) / LockRounds;
     const double undo = MedianMs(Runs, [&] { UndoLastRun(); }, [&] { fresh(); run(); });
     const QString script = QStringLiteral("cd '%1' && rename 's/^f/trip-/' f*.jpg").arg(folder);
     const double perl = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, fresh);
@@ -168,6 +186,8 @@ void RenameRun(const QTemporaryDir& root)
     Report(QStringLiteral("engine.rename_run_10000.without_journal"), without);
     Report(QStringLiteral("engine.rename_run_10000.journal_share"), 100.0 * (ours - without) / ours, QStringLiteral("%"));
     Report(QStringLiteral("engine.rename_run_10000.journal_stamps"), stamps);
+    Report(QStringLiteral("engine.rename_run_10000.journal_locks"), locks);
+    Report(QStringLiteral("engine.rename_run_10000.journal_locks_share"), 100.0 * locks / ours, QStringLiteral("%"));
     Report(QStringLiteral("engine.undo_rename_10000"), undo);
     ReportRatio(QStringLiteral("engine.undo_rename_10000.over_run"), undo, ours);
     EmptyFolder(folder);

@@ -10,7 +10,7 @@ scripts/install-deps.sh --fuzz
 # ZANVERO_TESTDATA_DIR in the environment sets the CMake variable of that name.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZANVERO_TESTS=OFF -DZANVERO_FUZZ=ON ${ZANVERO_TESTDATA_DIR:+"-DZANVERO_TESTDATA_DIR=$ZANVERO_TESTDATA_DIR"} >/dev/null
-harnesses=(fuzz_pathtext fuzz_datestamp fuzz_wildcard fuzz_exifdate fuzz_picture)
+harnesses=(fuzz_pathtext fuzz_datestamp fuzz_wildcard fuzz_exifdate fuzz_picture fuzz_journal)
 cmake --build build-fuzz --target "${harnesses[@]}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:allocator_may_return_null=1"

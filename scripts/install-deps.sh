@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build pkg-config g++ qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libexiv2-dev libicu-dev
   libgtest-dev shared-mime-info xvfb xauth
+  # The journal tests run a second run on a clock set back.
+  faketime
   # HEIF/HEIC/AVIF in the picture view, with libheif's decoders (HEVC, AV1) and
   # the encoders the tests make their files with (HEVC, AV1).
   libheif-dev libheif1 libde265-0 libdav1d6 libaom3 libx265-199

@@ -11,11 +11,10 @@
 namespace fmt = journalformat;
 
 namespace {
-// The whole file, when it is a regular file of the user's own that nobody
-// else may write; `why` otherwise.
-bool ReadOwnFile(const QString& path, QByteArray& data, QString& why)
+// The whole file open at `fd`, when it is a regular file of the user's own
+// that nobody else may write; `why` otherwise.
+bool ReadOwnFile(int fd, QByteArray& data, QString& why)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         why = QStringLiteral("it cannot be read");
@@ -25,14 +24,12 @@ bool ReadOwnFile(const QString& path, QByteArray& data, QString& why)
         why = QStringLiteral("others may change it");
     } else {
         QFile file;
-        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
             data = file.readAll();
             return true;
         }
         why = QStringLiteral("it cannot be read");
     }
-    if (fd >= 0)
-        ::close(fd);
     return false;
 }
 
@@ -45,6 +42,7 @@ public:
 
 private:
     bool Header(const QByteArrayList& f);
+    bool TakenBack(const QByteArrayList& f);
     bool Plan(const QByteArrayList& f);
     bool Progress(const QByteArrayList& f);
     JournalEntry* EntryOf(const QByteArray& field, bool allowDone);
@@ -52,6 +50,7 @@ private:
     Journal& journal_;
     qint64 planned_ = -1;
     bool sealed_ = false;
+    bool undoing_ = false; // an undo has begun to take entries back: the run is over
 };
 
 bool Parser::Take(const QByteArrayList& f)
@@ -66,20 +65,39 @@ bool Parser::Take(const QByteArrayList& f)
         return journal_.Undone = true;
     if (f.size() == 1 && f[0] == "K")
         return !journal_.Kept && (journal_.Kept = true);
-    if (journal_.Finished || journal_.Kept)
+    if (f.size() == 2 && f[0] == "B")
+        return TakenBack(f);
+    if (journal_.Finished || journal_.Kept || undoing_)
         return false;
     if (f.size() == 1 && f[0] == "E")
         return journal_.Finished = true;
     return Progress(f);
 }
 
+// Version 1 has no start time.
 bool Parser::Header(const QByteArrayList& f)
 {
-    if (f.size() != 4 || f[0] != "ZANVERO-RUN-JOURNAL" || f[1] != "1" || (f[2] != "rename" && f[2] != "copy"))
+    const bool first = f.size() == 4 && f.value(1) == "1";
+    if ((!first && (f.size() != 5 || f[1] != "2")) || f[0] != "ZANVERO-RUN-JOURNAL" || (f[2] != "rename" && f[2] != "copy"))
         return false;
     journal_.Mode = f[2] == "copy" ? JournalMode::Copy : JournalMode::Rename;
     planned_ = fmt::NumberOf(f[3]);
+    if (!first) {
+        bool ok = false;
+        journal_.StartedAt = f[4].toLongLong(&ok);
+        if (!ok)
+            return false;
+    }
     return planned_ >= 0;
+}
+
+bool Parser::TakenBack(const QByteArrayList& f)
+{
+    JournalEntry* entry = EntryOf(f[1], true);
+    if (!entry || entry->Back)
+        return false;
+    undoing_ = true;
+    return entry->Back = true;
 }
 
 bool Parser::Plan(const QByteArrayList& f)
@@ -136,67 +154,116 @@ int Journal::DoneCount() const
     return done;
 }
 
-bool ReadJournal(const QString& path, Journal& journal, QString& why)
+int Journal::LeftToUndo() const
 {
+    int left = 0;
+    for (const JournalEntry& entry : Entries)
+        left += entry.Done && !entry.Back;
+    return left;
+}
+
+JournalRead ReadJournalText(const QByteArray& data, Journal& journal, QString& why)
+{
+    const QString path = journal.Path;
     journal = Journal {};
     journal.Path = path;
     journal.Chain = fmt::ChainStart;
-    QByteArray data;
-    if (!ReadOwnFile(path, data, why))
-        return false;
     Parser parser(journal);
     qsizetype at = 0;
     int lineNumber = 0;
     while (at < data.size()) {
         ++lineNumber;
         const qsizetype end = data.indexOf('\n', at);
-        // A last line cut short by a power cut, in a run that never ended,
-        // is the record being written when it stopped.
-        if (end < 0 && parser.Sealed() && !journal.Finished && !journal.Kept)
+        // A last line cut short by a power cut is the record being written
+        // when it stopped.
+        if (end < 0 && parser.Sealed())
             break;
         const QByteArrayList fields = end < 0 ? QByteArrayList {} : fmt::Fields(data.mid(at, end - at), journal.Chain);
-        if (fields.isEmpty() || !parser.Take(fields)) {
-            why = end < 0 ? QStringLiteral("it is cut short")
-                          : QStringLiteral("line %1 is damaged or was changed").arg(lineNumber);
-            return false;
+        if (end >= 0 && (fields.isEmpty() || !parser.Take(fields))) {
+            why = QStringLiteral("line %1 is damaged or was changed").arg(lineNumber);
+            return JournalRead::Refused;
         }
+        if (end < 0)
+            break;
         at = end + 1;
         journal.WholeBytes = at;
     }
     if (!parser.Sealed()) {
         why = QStringLiteral("it is cut short");
-        return false;
+        return JournalRead::NoRecord;
     }
-    return true;
+    return JournalRead::Whole;
+}
+
+JournalRead ReadJournalAt(int fd, const QString& path, Journal& journal, QString& why)
+{
+    journal = Journal {};
+    journal.Path = path;
+    QByteArray data;
+    if (!ReadOwnFile(fd, data, why))
+        return JournalRead::Refused;
+    return ReadJournalText(data, journal, why);
+}
+
+bool ReadJournal(const QString& path, Journal& journal, QString& why)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const JournalRead read = ReadJournalAt(fd, path, journal, why);
+    if (fd >= 0)
+        ::close(fd);
+    return read == JournalRead::Whole;
 }
 
 namespace {
-// Drops a cut-short last line, then appends one record.
-bool AppendMark(Journal& journal, const QByteArray& mark)
+// Drops a cut-short last line, then appends the records.
+bool AppendMarks(Journal& journal, const QByteArrayList& marks)
 {
     const int fd = ::open(QFile::encodeName(journal.Path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     std::uint64_t chain = journal.Chain;
-    const QByteArray line = fmt::Line({ mark }, chain);
+    QByteArray lines;
+    for (const QByteArray& mark : marks)
+        lines += fmt::Line(mark.split('\t'), chain);
     const bool written = ::ftruncate(fd, journal.WholeBytes) == 0
-        && ::pwrite(fd, line.constData(), static_cast<size_t>(line.size()), journal.WholeBytes) == line.size()
+        && ::pwrite(fd, lines.constData(), static_cast<size_t>(lines.size()), journal.WholeBytes) == lines.size()
         && ::fdatasync(fd) == 0;
     ::close(fd);
     if (written) {
         journal.Chain = chain;
-        journal.WholeBytes += line.size();
+        journal.WholeBytes += lines.size();
     }
     return written;
 }
 } // namespace
 
-bool MarkUndone(Journal& journal)
+bool RecordUndo(Journal& journal, const std::vector<int>& takenBack, bool undone)
 {
-    return !journal.Undone && AppendMark(journal, "U") && (journal.Undone = true);
+    if (journal.Undone)
+        return false;
+    std::vector<bool> back(journal.Entries.size());
+    for (size_t i = 0; i < back.size(); ++i)
+        back[i] = journal.Entries[i].Back;
+    QByteArrayList marks;
+    for (const int i : takenBack) {
+        if (i < 0 || i >= static_cast<int>(back.size()) || back[static_cast<size_t>(i)])
+            continue;
+        back[static_cast<size_t>(i)] = true;
+        marks.append("B\t" + QByteArray::number(i));
+    }
+    if (undone)
+        marks.append("U");
+    if (marks.isEmpty())
+        return true;
+    if (!AppendMarks(journal, marks))
+        return false;
+    for (size_t i = 0; i < back.size(); ++i)
+        journal.Entries[i].Back = back[i];
+    journal.Undone = undone;
+    return true;
 }
 
 bool MarkKept(Journal& journal)
 {
-    return !journal.Kept && !journal.Finished && AppendMark(journal, "K") && (journal.Kept = true);
+    return !journal.Kept && !journal.Finished && AppendMarks(journal, {"K"}) && (journal.Kept = true);
 }

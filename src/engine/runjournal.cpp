@@ -1,20 +1,17 @@
 #include "engine/runjournal.h"
 
 #include "engine/journalformat.h"
+#include "engine/journalstore.h"
 #include "platform/durable.h"
-#include "platform/fileops.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fmt = journalformat;
@@ -27,53 +24,10 @@ constexpr int WriteBatch = 64;
 constexpr qsizetype PlanPiece = 64 * 1024;
 // The least time between two flushes to disk while the run goes on.
 constexpr std::chrono::nanoseconds FlushInterval = std::chrono::seconds(1);
-const QString Suffix = QStringLiteral(".journal");
 
 QString SystemText()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-bool MakeJournalFolder(QString& why)
-{
-    const QString folder = JournalFolder();
-    QDir().mkpath(QFileInfo(folder).path());
-    ::mkdir(QFile::encodeName(folder).constData(), 0700);
-    struct stat st {};
-    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        why = QStringLiteral("the folder %1 cannot be made").arg(folder);
-        return false;
-    }
-    if (st.st_uid != ::getuid()) {
-        why = QStringLiteral("the folder %1 is not yours").arg(folder);
-        return false;
-    }
-    if ((st.st_mode & 077) != 0 && ::chmod(QFile::encodeName(folder).constData(), 0700) != 0) {
-        why = QStringLiteral("the folder %1 is open to others").arg(folder);
-        return false;
-    }
-    return true;
-}
-
-// Sortable by time: the newest journal has the greatest name.
-QString NewRunId()
-{
-    static std::atomic<int> runs = 0;
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")) + u'-'
-        + QString::number(::getpid()) + u'-' + QString::number(++runs).rightJustified(4, u'0');
-}
-
-void Prune()
-{
-    QStringList paths = JournalPaths();
-    while (paths.size() > KeptJournals)
-        QFile::remove(paths.takeFirst());
-    // Plans of runs that were stopped before they began.
-    const QDir folder(JournalFolder());
-    const QDateTime aWhileAgo = QDateTime::currentDateTime().addSecs(-60);
-    for (const QFileInfo& part : folder.entryInfoList({ QStringLiteral("*.part") }, QDir::Files | QDir::Hidden))
-        if (part.lastModified() < aWhileAgo)
-            QFile::remove(part.filePath());
 }
 
 std::int64_t NowNs()
@@ -83,72 +37,40 @@ std::int64_t NowNs()
 }
 } // namespace
 
-QString JournalFolder()
-{
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return QDir::cleanPath(state) + QStringLiteral("/zanvero");
-}
-
-QStringList JournalPaths()
-{
-    const QDir folder(JournalFolder());
-    QStringList paths;
-    for (const QString& name : folder.entryList({ QStringLiteral("*") + Suffix }, QDir::Files | QDir::Hidden, QDir::Name))
-        paths.append(folder.filePath(name));
-    return paths;
-}
-
-QString LastJournalPath()
-{
-    const QStringList paths = JournalPaths();
-    return paths.isEmpty() ? QString() : paths.last();
-}
-
-RunJournal::RunJournal(QString path, QString runId, int fd)
-    : path_(std::move(path)), runId_(std::move(runId)), fd_(fd), chain_(fmt::ChainStart), lastFlushNs_(NowNs())
+RunJournal::RunJournal(QString path, QString runId, JournalLock lock)
+    : path_(std::move(path)), runId_(std::move(runId)), lock_(std::move(lock)),
+      startedAt_(QDateTime::currentSecsSinceEpoch()), chain_(fmt::ChainStart), lastFlushNs_(NowNs())
 {
 }
 
 RunJournal::~RunJournal()
 {
     QString why;
-    if (fd_ >= 0 && Write(why))
-        ::close(fd_);
+    if (Usable())
+        Write(why);
 }
 
 std::unique_ptr<RunJournal> RunJournal::Open(QString& why)
 {
-    if (!MakeJournalFolder(why))
+    std::optional<NewJournal> begun = JournalStore().Begin(why);
+    if (!begun)
         return nullptr;
-    const QString runId = NewRunId();
-    // Written under a name of its own first: a journal is never seen without its whole plan.
-    const QString part = JournalFolder() + u'/' + runId + Suffix + QStringLiteral(".part");
-    const int fd = ::open(QFile::encodeName(part).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = QStringLiteral("%1: %2").arg(part, SystemText());
-        return nullptr;
-    }
-    return std::unique_ptr<RunJournal>(new RunJournal(part, runId, fd));
+    // The temporary copies of the run are named after it.
+    const QString runId = QString::number(begun->Number) + u'-' + QString::number(::getpid());
+    return std::unique_ptr<RunJournal>(new RunJournal(begun->Path, runId, std::move(begun->Lock)));
 }
 
 bool RunJournal::WritePlan(JournalMode mode, std::vector<PlannedEntry>& plan, QString& why)
 {
-    const QString path = JournalFolder() + u'/' + runId_ + Suffix;
     // The plan and the journal's name are on disk before any file is touched.
     errno = 0;
-    const bool written = PutPlan(mode, plan) && ::fdatasync(fd_) == 0 && MoveNoReplace(path_, path);
-    if (written)
-        path_ = path;
-    if (!written || !SyncFolder(JournalFolder())) {
+    if (!PutPlan(mode, plan) || ::fdatasync(lock_.Fd()) != 0 || !SyncFolder(QFileInfo(path_).path())) {
         why = QStringLiteral("%1: %2").arg(path_, errno ? SystemText() : QStringLiteral("disk full"));
         Abandon();
         return false;
     }
     lastFlushNs_ = NowNs();
-    Prune();
+    JournalStore().Prune();
     return true;
 }
 
@@ -165,8 +87,8 @@ bool RunJournal::PutPlan(JournalMode mode, std::vector<PlannedEntry>& plan)
     const bool copy = mode == JournalMode::Copy;
     pending_.reserve(PlanPiece + 4096);
     fmt::LineBuilder(pending_, chain_)
-        .Field("ZANVERO-RUN-JOURNAL").Field("1").Field(copy ? "copy" : "rename")
-        .Number(static_cast<std::int64_t>(plan.size())).End();
+        .Field("ZANVERO-RUN-JOURNAL").Field("2").Field(copy ? "copy" : "rename")
+        .Number(static_cast<std::int64_t>(plan.size())).Number(startedAt_).End();
     for (size_t i = 0; i < plan.size(); ++i) {
         PlannedEntry& entry = plan[i];
         if (copy)
@@ -185,7 +107,7 @@ bool RunJournal::PutPlan(JournalMode mode, std::vector<PlannedEntry>& plan)
 // written at once; the rest wait for a batch.
 bool RunJournal::Copied(int i, const FileStamp& copy, QString& why)
 {
-    if (fd_ < 0)
+    if (!Usable())
         return false;
     fmt::LineBuilder(pending_, chain_).Field("C").Number(i).Stamp(copy).End();
     return Write(why);
@@ -193,7 +115,7 @@ bool RunJournal::Copied(int i, const FileStamp& copy, QString& why)
 
 bool RunJournal::Replacing(int i, const TrashSlot& slot, const FileStamp& replaced, QString& why)
 {
-    if (fd_ < 0)
+    if (!Usable())
         return false;
     fmt::LineBuilder(pending_, chain_).Field("T").Number(i).Path(slot.FilesPath).Path(slot.InfoPath)
         .Stamp(replaced).End();
@@ -202,7 +124,7 @@ bool RunJournal::Replacing(int i, const TrashSlot& slot, const FileStamp& replac
 
 bool RunJournal::Done(int i, QString& why)
 {
-    if (fd_ < 0)
+    if (!Usable())
         return false;
     fmt::LineBuilder(pending_, chain_).Field("D").Number(i).End();
     return ++pendingRecords_ < WriteBatch || Write(why);
@@ -210,7 +132,7 @@ bool RunJournal::Done(int i, QString& why)
 
 bool RunJournal::Finish(QString& why)
 {
-    if (fd_ < 0 || !Write(why) || !Flush(why))
+    if (!Usable() || !Write(why) || !Flush(why))
         return false;
     // Every record is on disk before the mark that says the run ended.
     fmt::LineBuilder(pending_, chain_).Field("E").End();
@@ -219,7 +141,7 @@ bool RunJournal::Finish(QString& why)
 
 bool RunJournal::Write(QString& why)
 {
-    if (fd_ < 0)
+    if (!Usable())
         return false;
     errno = 0;
     if (!Put())
@@ -230,7 +152,7 @@ bool RunJournal::Write(QString& why)
 bool RunJournal::Put()
 {
     if (!pending_.isEmpty()
-        && ::write(fd_, pending_.constData(), static_cast<size_t>(pending_.size())) != pending_.size())
+        && ::write(lock_.Fd(), pending_.constData(), static_cast<size_t>(pending_.size())) != pending_.size())
         return false;
     pending_.resize(0); // keeps its room for the next batch
     pendingRecords_ = 0;
@@ -239,10 +161,10 @@ bool RunJournal::Put()
 
 bool RunJournal::Flush(QString& why)
 {
-    if (fd_ < 0)
+    if (!Usable())
         return false;
     lastFlushNs_ = NowNs();
-    return ::fdatasync(fd_) == 0 || Failed(why);
+    return ::fdatasync(lock_.Fd()) == 0 || Failed(why);
 }
 
 bool RunJournal::Failed(QString& why)
@@ -252,10 +174,19 @@ bool RunJournal::Failed(QString& why)
     return false;
 }
 
-// A journal that cannot be written in full would mislead an undo: it goes.
+// A journal that cannot be written in full would mislead an undo. It is
+// emptied, which needs no room on a full disk, and keeps its number: the
+// newest run is still this one, and it has nothing to undo.
 void RunJournal::Abandon()
 {
-    ::close(fd_);
-    fd_ = -1;
-    ::unlink(QFile::encodeName(path_).constData());
+    ::ftruncate(lock_.Fd(), 0);
+    ::fdatasync(lock_.Fd());
+    lock_.Release();
+}
+
+void RunJournal::Discard()
+{
+    if (Usable())
+        ::unlink(QFile::encodeName(path_).constData());
+    lock_.Release();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/journallock.h"
 #include "platform/filestamp.h"
 #include "platform/trash.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A run's journal: its plan, written before the first file is touched, and
@@ -25,6 +27,7 @@ struct PlannedEntry {
 
 struct JournalEntry : PlannedEntry {
     bool Done = false;      // renamed, or copied under the target's name
+    bool Back = false;      // an undo took it back
     FileStamp Copy;         // copy mode: the copy as the run wrote it
     TrashSlot Replaced;     // copy mode: where the file of the target's name went
     FileStamp ReplacedStamp;
@@ -35,19 +38,33 @@ struct Journal {
     QString Path;
     JournalMode Mode = JournalMode::Rename;
     std::vector<JournalEntry> Entries;
+    std::optional<std::int64_t> StartedAt; // seconds since the epoch (UTC); not in first-version journals
     bool Finished = false;  // the run came to its end
     bool Undone = false;
     bool Kept = false;      // an unfinished run that the user chose to keep
     std::uint64_t Chain = 0;      // the checksum after the last whole line
     qint64 WholeBytes = 0;        // the length up to and with that line
     int DoneCount() const;
+    // Entries done that no undo has taken back yet.
+    int LeftToUndo() const;
 };
 
-// Reads and checks a journal. False, with `why` for the user, when it is
-// truncated, damaged, changed by hand, or not the user's own.
+enum class JournalRead {
+    Whole,
+    NoRecord, // empty, or cut short before its plan was whole: its run touched no file by it
+    Refused,  // damaged, changed by hand, or not the user's own
+};
+// Reads and checks the journal open at `fd` (its path for `journal.Path`);
+// `why` for the user unless it is Whole.
+JournalRead ReadJournalAt(int fd, const QString& path, Journal& journal, QString& why);
+// The same for the text of a journal, without the checks of the file.
+JournalRead ReadJournalText(const QByteArray& data, Journal& journal, QString& why);
+// Reads the journal at `path`; false, with `why`, unless it is Whole.
 bool ReadJournal(const QString& path, Journal& journal, QString& why);
-// Appends the undone or the kept mark to a journal just read.
-bool MarkUndone(Journal& journal);
+// Appends what an undo did to a journal just read: the entries it took back
+// and, when `undone`, the mark that the run is undone.
+bool RecordUndo(Journal& journal, const std::vector<int>& takenBack, bool undone);
+// Appends the kept mark.
 bool MarkKept(Journal& journal);
 
 // Writes one run's journal. The plan is on disk before the run touches a
@@ -57,15 +74,19 @@ bool MarkKept(Journal& journal);
 // knows a file whose record was lost by its stamp. A record that must be on
 // file before its step (a copy's stamp, a file going to the Trash) is
 // written at once.
+//
+// The journal is locked from Open until it is destroyed, so that no other
+// window touches it while its run works. A journal that cannot be written
+// in full is emptied, never removed: its number stays the newest, and so
+// Undo Last Run does not take an older run for this one.
 class RunJournal {
 public:
-    // Opens a new journal in the journal folder, not yet visible as one.
-    // Null, with `why`, when it cannot.
+    // Begins a new journal with the next number (journalstore.h); its run's
+    // start time is now. Null, with `why`, when it cannot.
     static std::unique_ptr<RunJournal> Open(QString& why);
-    // Writes the plan and puts it on disk under the journal's own name, and
-    // keeps only the newest journals. In copy mode it names each entry's
-    // temporary file (plan[i].Temp). False, with `why` and the journal
-    // gone, when it cannot.
+    // Writes the plan and puts it on disk, and prunes the oldest journals.
+    // In copy mode it names each entry's temporary file (plan[i].Temp).
+    // False, with `why` and the journal emptied, when it cannot.
     bool WritePlan(JournalMode mode, std::vector<PlannedEntry>& plan, QString& why);
     // Open and WritePlan in one.
     static std::unique_ptr<RunJournal> Begin(JournalMode mode, std::vector<PlannedEntry>& plan, QString& why);
@@ -78,18 +99,18 @@ public:
     // A short name for this run, for its temporary files.
     const QString& RunId() const { return runId_; }
     // Progress of plan entry i. False, with `why`, once the journal cannot
-    // be written: it is then removed and takes no more records.
+    // be written: it is then emptied and takes no more records.
     bool Copied(int i, const FileStamp& copy, QString& why);
     bool Replacing(int i, const TrashSlot& slot, const FileStamp& replaced, QString& why);
     bool Done(int i, QString& why);
     // Writes and flushes every record, then marks it finished.
     bool Finish(QString& why);
-    bool Usable() const { return fd_ >= 0; }
+    bool Usable() const { return lock_.Held(); }
     // Removes a journal whose run ended before its plan was written.
-    void Discard() { Abandon(); }
+    void Discard();
 
 private:
-    RunJournal(QString path, QString runId, int fd);
+    RunJournal(QString path, QString runId, JournalLock lock);
     bool PutPlan(JournalMode mode, std::vector<PlannedEntry>& plan);
     // Writes the gathered records, and flushes them when a flush is due.
     bool Write(QString& why);
@@ -101,19 +122,10 @@ private:
 
     QString path_;
     QString runId_;
-    int fd_ = -1;
+    JournalLock lock_;
+    std::int64_t startedAt_ = 0;
     std::uint64_t chain_ = 0;
     QByteArray pending_;     // records not yet written
     int pendingRecords_ = 0;
     std::int64_t lastFlushNs_ = 0;
 };
-
-// The folder of the journals: $XDG_STATE_HOME/zanvero (by default
-// ~/.local/state/zanvero), mode 0700.
-QString JournalFolder();
-// The journals there, oldest first.
-QStringList JournalPaths();
-// The newest journal, or "".
-QString LastJournalPath();
-// How many journals are kept.
-inline constexpr int KeptJournals = 20;

@@ -173,7 +173,7 @@ void RunRecorder::Finish()
 
 std::optional<bool> RunRecorder::Undoable() const
 {
-    if (!finished_ || !journal_)
+    if (!finished_ || !planned_)
         return std::nullopt;
-    return done_ > 0;
+    return journal_ && done_ > 0;
 }

@@ -95,8 +95,8 @@ struct RunOutcome {
     bool Cancelled = false;
     QString Error; // not empty: the run stopped on this error
     FileTally Files;
-    // Whether Undo Last Run takes back this run; unknown when the run wrote
-    // no whole journal, so that the newest journal on disk is another's.
+    // Whether Undo Last Run takes back this run; unknown when the run ended
+    // before it touched a file, so that the newest journal is an earlier run's.
     std::optional<bool> Undoable;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/undorun.h"
 
+#include "engine/journalstore.h"
+
 #include "catalogue/renamelist.h"
 #include "naming/pathtext.h"
 #include "catalogue/fileinfo.h"
@@ -10,6 +12,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -17,13 +21,30 @@
 namespace {
 const QString Refused = QStringLiteral("Undo refused: ");
 
+// Whether a refused entry may be undone by a later try: a name that is
+// taken, a failed system call or a missing folder (a card not put back yet)
+// may change; a file that was changed or removed will not come back.
+enum class Retry { Possible, Never };
+
 struct Undo {
     Journal& Run;
     WorkReporter& Reporter;
     UndoOutcome Outcome;
     QSet<QString> Folders;
+    std::vector<int> TakenBack; // entries as they were before the run, now or by an earlier undo
+    int Refusals = 0;
 
-    void Refuse(const QString& path, const QString& why) { Reporter.Log(Refused + path + why); }
+    void Refuse(const QString& path, const QString& why, Retry retry)
+    {
+        Reporter.Log(Refused + path + why);
+        ++Refusals;
+        Outcome.Retriable += retry == Retry::Possible;
+    }
+    // "is gone": worth another try only while the file's folder is missing.
+    void Gone(const QString& path)
+    {
+        Refuse(path, QStringLiteral(" is gone"), DirectoryExists(QFileInfo(path).path()) ? Retry::Never : Retry::Possible);
+    }
     void Changed(const QString& path) { Folders.insert(QFileInfo(path).path()); }
 };
 
@@ -37,32 +58,36 @@ QString SystemText()
     return QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
-void RenameBack(Undo& undo, const JournalEntry& entry)
+// True when the entry is as it was before the run.
+bool RenameBack(Undo& undo, const JournalEntry& entry)
 {
     const FileStamp now = StampOf(entry.Target);
     if (!entry.Done) {
         // A run that stopped: the entry it was renaming, or one whose record
         // a power cut lost. Only the file itself under its new name counts.
         if (undo.Run.Finished || now != entry.SourceStamp || StampOf(entry.Source).Valid)
-            return;
+            return false;
     }
     if (now == entry.SourceStamp) {
         if (MoveNoReplace(entry.Target, entry.Source)) {
             ++undo.Outcome.Undone;
             undo.Outcome.Renamed.emplace_back(entry.Target, entry.Source);
             undo.Changed(entry.Source);
-        } else if (errno == EEXIST) {
-            undo.Refuse(entry.Target, QStringLiteral(": its old name %1 is taken").arg(NameOfPath(entry.Source)));
-        } else {
-            undo.Refuse(entry.Target, SystemText());
+            return true;
         }
+        if (errno == EEXIST)
+            undo.Refuse(entry.Target, QStringLiteral(": its old name %1 is taken").arg(NameOfPath(entry.Source)), Retry::Possible);
+        else
+            undo.Refuse(entry.Target, SystemText(), Retry::Possible);
     } else if (StampOf(entry.Source) == entry.SourceStamp) {
         undo.Outcome.Renamed.emplace_back(entry.Target, entry.Source); // an undo that was cut short did this one
+        return true;
     } else if (!now.Valid) {
-        undo.Refuse(entry.Target, QStringLiteral(" is gone"));
+        undo.Gone(entry.Target);
     } else {
-        undo.Refuse(entry.Target, QStringLiteral(" is no longer the file the run renamed"));
+        undo.Refuse(entry.Target, QStringLiteral(" is no longer the file the run renamed"), Retry::Never);
     }
+    return false;
 }
 
 void RemoveTemp(Undo& undo, const JournalEntry& entry)
@@ -73,39 +98,49 @@ void RemoveTemp(Undo& undo, const JournalEntry& entry)
         undo.Changed(entry.Temp);
 }
 
-void BringBackReplaced(Undo& undo, const JournalEntry& entry)
+// True when the file the copy replaced is back under its name.
+bool BringBackReplaced(Undo& undo, const JournalEntry& entry)
 {
-    if (entry.Replaced.IsNull())
-        return;
     if (StampOf(entry.Replaced.FilesPath) == entry.ReplacedStamp) {
-        if (RestoreFromTrash(entry.Replaced, entry.Target))
+        if (RestoreFromTrash(entry.Replaced, entry.Target)) {
             undo.Changed(entry.Target);
-        else
-            undo.Refuse(entry.Target, QStringLiteral(": the file it replaced cannot come back from the Trash") + SystemText());
+            return true;
+        }
+        undo.Refuse(entry.Target, QStringLiteral(": the file it replaced cannot come back from the Trash") + SystemText(),
+                    Retry::Possible);
     } else if (StampOf(entry.Target) == entry.ReplacedStamp) {
         ReleaseTrashSlot(entry.Replaced); // it never went, or it is back already
+        return true;
     } else if (entry.Done) {
-        undo.Refuse(entry.Target, QStringLiteral(": the file it replaced is no longer in the Trash"));
+        undo.Refuse(entry.Target, QStringLiteral(": the file it replaced is no longer in the Trash"), Retry::Never);
     }
+    return false;
 }
 
-void RemoveCopy(Undo& undo, const JournalEntry& entry)
+// True when the entry is as it was before the run.
+bool RemoveCopy(Undo& undo, const JournalEntry& entry)
 {
     RemoveTemp(undo, entry);
     if (!entry.Copy.Valid)
-        return;
+        return false;
     const FileStamp now = StampOf(entry.Target);
+    bool removed = false;
     if (now == entry.Copy) {
-        if (!RemoveFile(entry.Target))
-            return undo.Refuse(entry.Target, SystemText());
+        if (!RemoveFile(entry.Target)) {
+            undo.Refuse(entry.Target, SystemText(), Retry::Possible);
+            return false;
+        }
         ++undo.Outcome.Undone;
         undo.Changed(entry.Target);
+        removed = true;
     } else if (now.Valid && now != entry.ReplacedStamp && entry.Done) {
-        return undo.Refuse(entry.Target, QStringLiteral(" is no longer the file the run copied"));
+        undo.Refuse(entry.Target, QStringLiteral(" is no longer the file the run copied"), Retry::Never);
+        return false;
     } else if (!now.Valid && entry.Done && entry.Replaced.IsNull()) {
-        return undo.Refuse(entry.Target, QStringLiteral(" is gone"));
+        undo.Gone(entry.Target);
+        return false;
     }
-    BringBackReplaced(undo, entry);
+    return entry.Replaced.IsNull() ? removed : BringBackReplaced(undo, entry);
 }
 
 void SyncChanged(const QSet<QString>& folders)
@@ -129,40 +164,51 @@ private:
 
 bool CanUndo(const Journal& journal)
 {
-    return !journal.Undone && (journal.DoneCount() > 0 || !journal.Finished);
+    return !journal.Undone && (journal.LeftToUndo() > 0 || !journal.Finished);
 }
 
 bool CanUndoLastJournal()
 {
-    const QString path = LastJournalPath();
-    Journal journal;
-    QString why;
-    return !path.isEmpty() && ReadJournal(path, journal, why) && CanUndo(journal);
+    const LastRun last = JournalStore().Latest(JournalAccess::Look);
+    return last.Is == LastRun::State::Readable && CanUndo(last.Read);
 }
+
+namespace {
+// The journal is done with once nothing is left to try again, and either
+// something came back or nothing needed to (a run stopped before its first
+// file). An undo that only met refusals can be tried again.
+bool FinishedWith(const Undo& undo)
+{
+    const bool anyBack = !undo.TakenBack.empty()
+        || std::any_of(undo.Run.Entries.cbegin(), undo.Run.Entries.cend(), [](const JournalEntry& entry) { return entry.Back; });
+    return undo.Outcome.Retriable == 0 && (anyBack || undo.Refusals == 0);
+}
+} // namespace
 
 UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter)
 {
-    Undo undo { journal, reporter, {}, {} };
+    Undo undo { journal, reporter, {}, {}, {} };
     const int total = static_cast<int>(journal.Entries.size());
     int passed = 0;
-    for (auto entry = journal.Entries.crbegin(); entry != journal.Entries.crend(); ++entry, ++passed) {
+    for (int i = total - 1; i >= 0; --i, ++passed) {
         reporter.Progress(WorkPhase::Files, passed, total);
         if (reporter.CancelRequested()) {
             undo.Outcome.Cancelled = true;
             break;
         }
-        if (journal.Mode == JournalMode::Rename)
-            RenameBack(undo, *entry);
-        else
-            RemoveCopy(undo, *entry);
+        const JournalEntry& entry = journal.Entries[static_cast<size_t>(i)];
+        if (entry.Back)
+            continue; // an earlier undo took it back
+        if (journal.Mode == JournalMode::Rename ? RenameBack(undo, entry) : RemoveCopy(undo, entry))
+            undo.TakenBack.push_back(i);
     }
     SyncChanged(undo.Folders);
-    if (undo.Outcome.Cancelled) {
+    if (undo.Outcome.Cancelled)
         reporter.Log(CancelledLine(passed, total));
-    } else {
+    else
         reporter.Progress(WorkPhase::Files, total, total);
-        MarkUndone(journal);
-    }
+    const bool finished = !undo.Outcome.Cancelled && FinishedWith(undo);
+    undo.Outcome.Complete = RecordUndo(journal, undo.TakenBack, finished) && finished;
     return undo.Outcome;
 }
 
@@ -176,12 +222,12 @@ void KeepRun(Journal& journal)
 {
     const UndoLogLine quiet = [](const QString&) {};
     LineReporter reporter(quiet);
-    Undo undo { journal, reporter, {}, {} };
+    Undo undo { journal, reporter, {}, {}, {} };
     for (const JournalEntry& entry : journal.Entries) {
         if (journal.Mode != JournalMode::Copy || entry.Done)
             continue;
         RemoveTemp(undo, entry);
-        if (!StampOf(entry.Target).Valid)
+        if (!StampOf(entry.Target).Valid && !entry.Replaced.IsNull())
             BringBackReplaced(undo, entry);
     }
     SyncChanged(undo.Folders);

@@ -30,6 +30,7 @@ TForm1::TForm1(QWidget* parent)
     BuildForm1(this, ui_);
     WireViews();
     WireControls();
+    WireUndo();
     resize(847, 656);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

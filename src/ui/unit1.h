@@ -6,7 +6,6 @@
 #include "engine/errorlog.h"
 #include "engine/renamerun.h"
 #include "engine/takenreader.h"
-#include "engine/runjournal.h"
 #include "engine/workthread.h"
 #include "naming/naming.h"
 #include "ui/helprouter.h"
@@ -23,6 +22,7 @@
 class QShortcut;
 class TDropHandler;
 class TListView;
+class UndoController;
 struct RememberedValue;
 
 // The main window. Its handlers read the controls, call the logic of
@@ -157,11 +157,9 @@ private:
     QString TreeFolderPath() override;
     void ListFolder(const QString& folder, std::vector<FileRow> rows) override;
     void ShowPendingProgress();
-    // Enables Undo Last Run when the newest journal can be undone.
+    // Undo Last Run (unit1undo.cpp): the controller, and the menu item's state.
+    void WireUndo();
     void UpdateUndoAction();
-    // Undoes the journal's run on the worker thread, as long work; the lists
-    // are refreshed at its end.
-    void UndoJournal(Journal& journal);
 
     // The rename list's capture times: read in the background, rows in view first.
     void FeedTakenReader();
@@ -183,7 +181,7 @@ private:
     EntryHooks runHooks_;
     // The controls that could change what the work sees, with their state before it.
     QList<std::pair<QWidget*, bool>> lockedControls_;
-    bool undoEnabledBefore_ = false;
+    UndoController* undo_ = nullptr;
     QShortcut* cancelShortcut_ = nullptr; // Escape, only while work runs
     TDropHandler* dropHandler_ = nullptr;  // refuses drops while work runs
     bool closeAfterWork_ = false; // the user said Yes to closing while work ran

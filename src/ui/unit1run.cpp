@@ -8,8 +8,8 @@
 #include "ui/globals.h"
 #include "ui/outputlistbox.h"
 #include "ui/shelltreeview.h"
+#include "ui/undocontroller.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -94,7 +94,7 @@ void TForm1::renameButtonClick()
                       Guard([&] {
                           RunContext finishing = Context();
                           if (work_.Failure().isEmpty())
-                              ui_.UndoRun1->setEnabled(*undoable);
+                              undo_->SetUndoable(*undoable); // from what its worker read
                           else
                               UpdateUndoAction();
                           FinishRun(finishing, std::move(*outcome));
@@ -169,7 +169,7 @@ void TForm1::ListFolder(const QString& folder, std::vector<FileRow> rows)
 
 void TForm1::ShowRunSummary(const FileTally& files, RenameMode mode)
 {
-    ui_.summaryBar->showMessage(RunSummary(files, mode, ui_.UndoRun1->isEnabled()));
+    ui_.summaryBar->showMessage(RunSummary(files, mode, undo_->Undoable()));
 }
 
 void TForm1::ClearRunSummary()

@@ -6,8 +6,8 @@
 #include "ui/listview.h"
 #include "ui/shelltreeview.h"
 #include "ui/spinedit.h"
+#include "ui/undocontroller.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -48,8 +48,6 @@ void TForm1::SetWorking(bool working)
             lockedControls_.append({control, control->isEnabled()});
             control->setEnabled(false);
         }
-        undoEnabledBefore_ = ui_.UndoRun1->isEnabled();
-        ui_.UndoRun1->setEnabled(false); // a run's own journal is the newest while it runs
         ui_.ProgressBar1->setTextVisible(true);
         // A sort would reorder the rows the work refers to by index; a sort
         // by "Taken" still waiting for its times is given up.
@@ -58,9 +56,8 @@ void TForm1::SetWorking(bool working)
         for (const auto& [control, enabled] : std::as_const(lockedControls_))
             control->setEnabled(enabled);
         lockedControls_.clear();
-        // Work that wrote a journal sets it again at its end, from what its worker read.
-        ui_.UndoRun1->setEnabled(undoEnabledBefore_);
     }
+    undo_->SetWorking(working);
     for (TListView* view : {ui_.folderListView, ui_.readyListView})
         view->horizontalHeader()->setSectionsClickable(!working);
     dropHandler_->SetEnabled(!working);

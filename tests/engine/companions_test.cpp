@@ -1,6 +1,7 @@
 // Sidecars that go along with their queued files when the files of a shot
 // are kept together: their names in the preview, both modes of the run, the
 // refusals, the tally of what happened, and undo.
+#include "engine/journalstore.h"
 #include "engine/preview.h"
 #include "engine/runwork.h"
 #include "engine/undorun.h"

@@ -2,7 +2,7 @@
 // next start's answer: Yes gives back exactly the tree from before the run,
 // No leaves every original on disk exactly once. ZANVERO_KILLS sets the
 // random rounds per mode (bench/stress-undo.sh runs many).
-#include "engine/runjournal.h"
+#include "engine/journalstore.h"
 #include "engine/undorun.h"
 
 #include "support/faults.h"
@@ -164,15 +164,16 @@ protected:
         if (HasFatalFailure())
             return;
 
-        Journal journal;
+        // The lock went with the process.
+        LastRun last = JournalStore().Latest(JournalAccess::Take);
+        ASSERT_NE(last.Is, LastRun::State::Busy);
+        ASSERT_NE(last.Is, LastRun::State::Refused) << last.Why.toStdString();
         Journal* found = nullptr;
-        if (const QString path = LastJournalPath(); path.isEmpty()) {
+        if (last.Is != LastRun::State::Readable) { // none, or a plan cut short: no file was touched
             ++counts.NoJournal;
         } else {
-            QString why;
-            ASSERT_TRUE(ReadJournal(path, journal, why)) << why.toStdString();
-            found = &journal;
-            ++(journal.Finished ? counts.Finished : journal.DoneCount() == 0 ? counts.Unstarted : counts.MidRun);
+            found = &last.Read;
+            ++(found->Finished ? counts.Finished : found->DoneCount() == 0 ? counts.Unstarted : counts.MidRun);
         }
         ++(yes ? counts.Yes : counts.No);
         if (yes)

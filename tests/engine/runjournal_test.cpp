@@ -1,4 +1,4 @@
-#include "engine/runjournal.h"
+#include "engine/journalstore.h"
 #include "engine/undorun.h"
 
 #include "runfixture.h"
@@ -144,7 +144,7 @@ TEST_F(JournalTest, BadJournalsAreRefused)
     const QByteArray good = ReadFile(path);
     const QByteArray doneUncopied = CopyDoneUncopied();
     const QMap<QString, QByteArray> renamed = FilesBelow(trip_);
-    const QString bad = QFileInfo(path).path() + QStringLiteral("/99999999-bad.journal");
+    const QString bad = QFileInfo(path).path() + QStringLiteral("/run-99999999.journal");
     struct Case {
         const char* Name;
         std::function<void()> Make;

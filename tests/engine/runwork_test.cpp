@@ -1,5 +1,6 @@
 // The working half of a run and of a preview, given its input up front:
 // cancelling at any entry, the per-entry hooks, and what the outcome says.
+#include "engine/journalstore.h"
 #include "engine/runwork.h"
 
 #include "engine/undorun.h"
@@ -187,7 +188,8 @@ TEST_F(RunWork, OutcomeTellsWhetherTheRunCanBeUndone)
         {"rename done", RenameMode::RenameInPlace, false, true, true},
         {"copy done", RenameMode::CopyToOutput, false, true, true},
         {"rename all refused", RenameMode::RenameInPlace, true, true, false},
-        {"rename without a journal", RenameMode::RenameInPlace, false, false, std::nullopt},
+        // The newest journal is an earlier run's: Undo Last Run must not take it for this one.
+        {"rename without a journal", RenameMode::RenameInPlace, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,4 @@
-#include "engine/runjournal.h"
+#include "engine/journalstore.h"
 #include "engine/undorun.h"
 
 #include "runfixture.h"
@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 class UndoTest : public RunTest {
@@ -21,8 +22,9 @@ protected:
         EXPECT_TRUE(ReadJournal(LastJournalPath(), journal, why)) << why.toStdString();
         return journal;
     }
-    // Undoes the last run; returns its log lines.
-    QStringList Undo(UndoOutcome* outcome = nullptr)
+    // Undoes the last run; returns its log lines. Unless `left` is set,
+    // the run is undone for good afterwards.
+    QStringList Undo(UndoOutcome* outcome = nullptr, bool left = false)
     {
         Journal journal = Last();
         EXPECT_TRUE(CanUndo(journal));
@@ -30,7 +32,8 @@ protected:
         const UndoOutcome done = UndoRun(journal, [&](const QString& line) { lines.append(line); });
         if (outcome)
             *outcome = done;
-        EXPECT_FALSE(CanUndo(Last())) << "a second undo of the same run";
+        EXPECT_EQ(CanUndo(Last()), left) << (left ? "nothing left to try again" : "a second undo of the same run");
+        EXPECT_EQ(done.Complete, !left);
         return lines;
     }
     QString TrashFiles() const { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files"); }
@@ -56,12 +59,14 @@ TEST_F(UndoTest, RenameRunIsUndoneLastFirstWhereTheFileIsStillTheSame)
     WriteFile(trip + "trip-005.jpg", "e.jpg");
 
     UndoOutcome outcome;
-    EXPECT_EQ(Undo(&outcome),
-              (QStringList {"Undo refused: " + trip + "trip-005.jpg is no longer the file the run renamed",
-                            "Undo refused: " + trip + "trip-004.jpg is gone",
-                            "Undo refused: " + trip + "trip-003.jpg is no longer the file the run renamed",
-                            "Undo refused: " + trip + "trip-002.jpg: its old name b.jpg is taken"}));
+    const QStringList refusedForGood {"Undo refused: " + trip + "trip-005.jpg is no longer the file the run renamed",
+                                      "Undo refused: " + trip + "trip-004.jpg is gone",
+                                      "Undo refused: " + trip + "trip-003.jpg is no longer the file the run renamed"};
+    // A name that is taken may be freed: the run stays to be undone again.
+    EXPECT_EQ(Undo(&outcome, true),
+              refusedForGood + QStringList {"Undo refused: " + trip + "trip-002.jpg: its old name b.jpg is taken"});
     EXPECT_EQ(outcome.Undone, 1);
+    EXPECT_EQ(outcome.Retriable, 1);
     EXPECT_EQ(FilesBelow(trip), (QMap<QString, QByteArray> {{"a.jpg", "a.jpg"},
                                                              {"b.jpg", "a new b"},
                                                              {"trip-002.jpg", "b.jpg"},
@@ -71,6 +76,13 @@ TEST_F(UndoTest, RenameRunIsUndoneLastFirstWhereTheFileIsStillTheSame)
     EXPECT_EQ(List.Row(0).Name, QStringLiteral("a.jpg"));
     EXPECT_EQ(List.Row(0).SourcePath(), trip + "a.jpg");
     EXPECT_EQ(List.Row(1).SourcePath(), trip + "trip-002.jpg");
+
+    // With the name free again, the second try takes it back and passes
+    // over the file the first one did.
+    QFile::rename(trip + "b.jpg", trip + "new b.jpg");
+    EXPECT_EQ(Undo(&outcome), refusedForGood);
+    EXPECT_EQ(outcome.Undone, 1);
+    EXPECT_EQ(FilesBelow(trip).value("b.jpg"), "b.jpg");
 }
 
 TEST_F(UndoTest, ChainedRenamesComeBackInOrder)
@@ -145,6 +157,61 @@ TEST_F(UndoTest, ACancelledUndoStopsAfterItsFileAndCanBeRunAgain)
         EXPECT_EQ(Undo(), QStringList()); // the journal is still there to undo, and the rest comes back
         EXPECT_EQ(FilesBelow(folder), c.Undone);
         EXPECT_EQ(Trashed(), QByteArrayList());
+    }
+}
+
+// An undo that could not take everything back can be tried again as long as
+// a refusal may pass (a name taken, a card not put back, a cancel); the
+// second try passes over what the first took back, without a line for it.
+TEST_F(UndoTest, AnUndoThatMayStillSucceedCanBeTriedAgain)
+{
+    struct Case {
+        const char* Name;
+        RenameMode Mode;
+        std::function<void()> Break; // before the first try
+        std::function<void()> Mend;  // before the second
+        int CancelAfter;             // the first try is cancelled after this many entries (-1: never)
+        bool ComesBack;              // the second try takes back the rest
+    };
+    const QString day1 = Root() + "/day1/";
+    const QString day2 = Root() + "/day2/";
+    const QString out = Root() + "/out/";
+    const auto move = [](const QString& from, const QString& to) { return [=] { ASSERT_TRUE(QDir().rename(from, to)); }; };
+    const Case cases[] = {
+        {"every old name taken", RenameMode::RenameInPlace,
+         [&] { WriteFile(day1 + "a.jpg", "new a"); WriteFile(day2 + "b.jpg", "new b"); },
+         [&] { QFile::remove(day1 + "a.jpg"); QFile::remove(day2 + "b.jpg"); }, -1, true},
+        {"one folder's card not there", RenameMode::RenameInPlace, move(day1, Root() + "/away"), move(Root() + "/away", day1), -1, true},
+        {"the copies' card not there", RenameMode::CopyToOutput, move(out, Root() + "/away"), move(Root() + "/away", out), -1, true},
+        {"a copy undo cancelled", RenameMode::CopyToOutput, [] {}, [] {}, 1, true},
+        {"every file changed since", RenameMode::RenameInPlace,
+         [&] { WriteFile(day1 + "trip-001.jpg", "edited"); WriteFile(day2 + "trip-002.jpg", "edited"); }, [] {}, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(Root()).removeRecursively();
+        List.Clear();
+        QDir().mkpath(out);
+        QueueNew({Dir("day1") + "a.jpg", Dir("day2") + "b.jpg"});
+        ASSERT_EQ(Run(Options(QStringLiteral("trip"), c.Mode, out)), QStringList());
+        c.Break();
+        Journal journal = Last();
+        CancellingReporter first(c.CancelAfter < 0 ? 1 << 30 : c.CancelAfter);
+        const UndoOutcome tried = UndoRun(journal, first);
+        EXPECT_FALSE(tried.Complete);
+        EXPECT_TRUE(CanUndo(Last()));
+        c.Mend();
+        QStringList lines;
+        journal = Last();
+        const UndoOutcome again = UndoRun(journal, [&](const QString& line) { lines.append(line); });
+        EXPECT_EQ(again.Complete, c.ComesBack);
+        EXPECT_EQ(CanUndo(Last()), !c.ComesBack);
+        if (!c.ComesBack)
+            continue;
+        EXPECT_EQ(lines, QStringList());
+        EXPECT_EQ(FilesBelow(day1), (QMap<QString, QByteArray> {{"a.jpg", "a.jpg"}}));
+        EXPECT_EQ(FilesBelow(day2), (QMap<QString, QByteArray> {{"b.jpg", "b.jpg"}}));
+        EXPECT_EQ(FilesBelow(out), (QMap<QString, QByteArray> {}));
     }
 }
 

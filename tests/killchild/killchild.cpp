@@ -1,8 +1,10 @@
-// A run in a process of its own, for tests that kill it part-way:
-//   zanvero_killchild rename <folder>
-//   zanvero_killchild copy <source folder> <output folder>
+// A run in a process of its own, for tests that kill it part-way or hold it:
+//   zanvero_killchild rename <folder> [hold]
+//   zanvero_killchild copy <source folder> <output folder> [hold]
 // Queues every file of the (source) folder by name, prints "started" once the
-// run is about to begin, then runs with the prefix "new", five digits.
+// run is about to begin, then runs with the prefix "new", five digits. With
+// "hold" it prints "holding" once its first file is done and waits for a
+// line (or the end) on its standard input before it goes on.
 #include "catalogue/filelistmodel.h"
 #include "catalogue/renamelist.h"
 #include "engine/errorlog.h"
@@ -14,6 +16,24 @@
 #include <cstdio>
 
 namespace {
+class PrintingReporter : public WorkReporter {
+public:
+    void Progress(WorkPhase, int, int) override {}
+    void Log(const QString& line) override { std::fprintf(stderr, "%s\n", qPrintable(line)); }
+    bool CancelRequested() override { return false; }
+};
+
+void HoldAfterFirst(const EntryStep& step, EntryResult)
+{
+    if (step.Index != 0)
+        return;
+    std::printf("holding\n");
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        return;
+}
+
 class QuietObserver : public RunObserver {
 public:
     void OutputDirNormalised(const QString&) override {}
@@ -33,7 +53,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool copy = args.value(1) == QLatin1String("copy");
-    if (args.size() != (copy ? 4 : 3))
+    const qsizetype plain = copy ? 4 : 3;
+    const bool hold = args.size() == plain + 1 && args.last() == QLatin1String("hold");
+    if (args.size() != plain && !hold)
         return 2;
     const QDir folder(args[2]);
     std::vector<FileRow> rows;
@@ -56,10 +78,14 @@ int main(int argc, char** argv)
     options.Mode = copy ? RenameMode::CopyToOutput : RenameMode::RenameInPlace;
     options.OutputDir = copy ? args[3] : args[2];
     RunContext context { list, folderList, output, log, observer };
+    if (!BeginRun(context, options))
+        return 1;
+    RunInput input = MakeRunInput(context, options);
+    if (hold)
+        input.Hooks.After = HoldAfterFirst;
     std::printf("started\n");
     std::fflush(stdout);
-    RunRename(context, options);
-    for (const QString& line : log.TakePending())
-        std::fprintf(stderr, "%s\n", qPrintable(line));
+    PrintingReporter reporter;
+    FinishRun(context, ExecuteRun(input, reporter));
     return 0;
 }

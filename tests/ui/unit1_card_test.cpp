@@ -3,7 +3,7 @@
 // after a run.
 #include "form1fixture.h"
 
-#include "engine/runjournal.h"
+#include "engine/journalstore.h"
 #include "support/fixtures.h"
 #include "ui/outputlistbox.h"
 

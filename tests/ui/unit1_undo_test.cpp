@@ -1,11 +1,13 @@
 #include "form1fixture.h"
 
-#include "engine/runjournal.h"
+#include "engine/journalstore.h"
+#include "platform/datetime.h"
 #include "support/fixtures.h"
 #include "ui/globals.h"
 #include "ui/outputlistbox.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -36,6 +38,17 @@ protected:
         Click("ToolButton3");
     }
     static QStringList Names(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    // The question about the last run: its files, where they went, and when it began.
+    static QString Asked(int files, const QString& where)
+    {
+        Journal journal;
+        QString why;
+        EXPECT_TRUE(ReadJournal(LastJournalPath(), journal, why)) << why.toStdString();
+        const QDateTime start = QDateTime::fromSecsSinceEpoch(journal.StartedAt.value_or(0));
+        const QString at = DateTimeText(EncodeDateTime(start.date().year(), start.date().month(), start.date().day(),
+                                                       start.time().hour(), start.time().minute(), start.time().second()));
+        return ProductTitle + QStringLiteral("|Undo the last run (%1 files, %2 at %3)?").arg(files).arg(where, at);
+    }
 
     QString Folder;
 
@@ -59,7 +72,7 @@ TEST_F(UndoMenu, TheEditMenuUndoesTheLastRenameRunOnce)
 
     Answer = QMessageBox::No;
     Undo()->trigger();
-    EXPECT_EQ(Questions, QStringList {ProductTitle + QStringLiteral("|Undo the last run (2 files)?")});
+    EXPECT_EQ(Questions, QStringList {Asked(2, QStringLiteral("renamed in ") + Folder)});
     EXPECT_EQ(Names(Folder), renamed);
 
     Answer = QMessageBox::Yes;
@@ -98,9 +111,10 @@ TEST_F(UndoMenu, ACopyRunIsUndoneWithTheReplacedFileBack)
     EXPECT_EQ(ReadFile(targets[0]) + ".jpg", Column("readyListView", NameColumn).value(0).toUtf8());
     EXPECT_EQ(LogLines(), QStringList {QStringLiteral("Replaced: ") + targets[0] + QStringLiteral(" (moved to the Trash)")});
 
+    const QString asked = Asked(2, QStringLiteral("copied to ") + QDir::cleanPath(out));
     Undo()->trigger();
     ASSERT_TRUE(WaitForWork());
-    EXPECT_EQ(Questions, QStringList {ProductTitle + QStringLiteral("|Undo the last run (2 files)?")});
+    EXPECT_EQ(Questions, QStringList {asked});
     EXPECT_EQ(Names(out), QStringList {QFileInfo(targets[0]).fileName()});
     EXPECT_EQ(ReadFile(targets[0]), "there before");
     EXPECT_EQ(Names(Folder), (QStringList {"a.jpg", "b.jpg"}));
