@@ -2,6 +2,7 @@
 
 #include "engine/preview.h"
 #include "engine/runmodes.h"
+#include "platform/noreplace.h"
 #include "platform/platformerror.h"
 
 namespace {
@@ -28,6 +29,7 @@ RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter)
     RunOutcome outcome;
     outcome.Total = static_cast<int>(input.Queue.size());
     const bool rename = input.Options.Mode == RenameMode::RenameInPlace;
+    ForgetNoReplaceWays();
     // The files' stamps are read while the preview is made.
     RunRecorder recorder(rename ? JournalMode::Rename : JournalMode::Copy, reporter, input.Queue);
     try {

@@ -7,6 +7,7 @@
 #include "catalogue/fileinfo.h"
 #include "platform/durable.h"
 #include "platform/fileops.h"
+#include "platform/noreplace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -188,6 +189,7 @@ bool FinishedWith(const Undo& undo)
 UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter)
 {
     Undo undo { journal, reporter, {}, {}, {} };
+    ForgetNoReplaceWays();
     const int total = static_cast<int>(journal.Entries.size());
     int passed = 0;
     for (int i = total - 1; i >= 0; --i, ++passed) {
