@@ -19,6 +19,11 @@ bool PreviewReporting(const std::vector<FileRow>& queue, const NamingOptions& op
 }
 } // namespace
 
+QString NotSavedLine(const QString& why)
+{
+    return QStringLiteral("Not saved to disk: ") + why;
+}
+
 QString CancelledLine(int done, int total)
 {
     return QStringLiteral("Run cancelled after %1 of %2 files.").arg(done).arg(total);
@@ -83,6 +88,8 @@ QString RunSummary(const FileTally& files, RenameMode mode, bool undoable)
         text += QStringLiteral(", %1 refused").arg(files.Refused);
     if (files.Failed != 0)
         text += QStringLiteral(", %1 failed").arg(files.Failed);
+    if (files.Unsaved != 0)
+        text += QStringLiteral(", not saved to disk");
     if (undoable)
         text += QStringLiteral(", undo with Edit > Undo Last Run");
     return text;

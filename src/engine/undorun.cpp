@@ -144,10 +144,13 @@ bool RemoveCopy(Undo& undo, const JournalEntry& entry)
     return entry.Replaced.IsNull() ? removed : BringBackReplaced(undo, entry);
 }
 
-void SyncChanged(const QSet<QString>& folders)
+void SyncChanged(const QSet<QString>& folders, WorkReporter& reporter)
 {
-    for (const QString& folder : folders)
-        SyncFolder(folder);
+    for (const QString& folder : folders) {
+        const QString failed = SyncFolder(folder);
+        if (!failed.isEmpty())
+            reporter.Log(NotSavedLine(failed));
+    }
 }
 
 // Hands log lines to a function; no progress, never cancelled.
@@ -204,7 +207,7 @@ UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter)
         if (journal.Mode == JournalMode::Rename ? RenameBack(undo, entry) : RemoveCopy(undo, entry))
             undo.TakenBack.push_back(i);
     }
-    SyncChanged(undo.Folders);
+    SyncChanged(undo.Folders, reporter);
     if (undo.Outcome.Cancelled)
         reporter.Log(CancelledLine(passed, total));
     else
@@ -232,7 +235,7 @@ void KeepRun(Journal& journal)
         if (!StampOf(entry.Target).Valid && !entry.Replaced.IsNull())
             BringBackReplaced(undo, entry);
     }
-    SyncChanged(undo.Folders);
+    SyncChanged(undo.Folders, reporter);
     MarkKept(journal);
 }
 
