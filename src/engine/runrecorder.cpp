@@ -175,7 +175,8 @@ QSet<QString> RunRecorder::FlushFailures()
         }
     }
     for (const QString& folder : std::as_const(changedFolders_))
-        check(SyncFolder(folder), folder);
+        if (!failed.contains(folder))
+            check(SyncFolder(folder), folder);
     for (const QString& folder : std::as_const(trashFolders_)) {
         check(SyncFolder(folder), {});
         check(SyncFolder(QFileInfo(folder).path() + QStringLiteral("/info")), {});

@@ -181,3 +181,10 @@ QString Mounts::Unmount(const QString& where)
     DetachLoop(mount.Loop);
     return done ? QString() : QStringLiteral("cannot unmount ") + where;
 }
+
+QString Mounts::Detach(const QString& where)
+{
+    if (Find(where) < 0)
+        return QStringLiteral("nothing of this test is mounted at ") + where;
+    return ::umount2(QFile::encodeName(where).constData(), MNT_DETACH) == 0 ? QString() : SystemText();
+}

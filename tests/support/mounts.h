@@ -29,6 +29,10 @@ public:
     // another loop device, as a card put into another reader comes back: its
     // device number changes.
     QString Reattach(const QString& where);
+    // Takes the mount at `where` away at once while its files stay open (a
+    // lazy unmount), as a card pulled out during a run; Reattach brings it
+    // back once nothing holds it any more.
+    QString Detach(const QString& where);
     // Unmounts what is mounted at `where`, before the end of the test.
     QString Unmount(const QString& where);
 
