@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,9 +60,29 @@ QString SystemText()
     return QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
+bool IsEmptyFile(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+// On a disk without the rename flag and links the new name is reserved by
+// an empty file first, and the rename goes over it: a run killed in between
+// left that empty file under the new name while the entry's file stayed
+// where it was (`fileStayed`). It goes, so that the name is free again.
+void RemoveLeftReservation(Undo& undo, const JournalEntry& entry, bool fileStayed)
+{
+    if (undo.Run.Finished || entry.Done || !fileStayed || !IsEmptyFile(entry.Target))
+        return;
+    if (RemoveFile(entry.Target))
+        undo.Changed(entry.Target);
+}
+
 // True when the entry is as it was before the run.
 bool RenameBack(Undo& undo, const JournalEntry& entry)
 {
+    if (!entry.Done)
+        RemoveLeftReservation(undo, entry, StampOf(entry.Source) == entry.SourceStamp);
     const FileStamp now = StampOf(entry.Target);
     if (!entry.Done) {
         // A run that stopped: the entry it was renaming, or one whose record
@@ -121,7 +142,9 @@ bool BringBackReplaced(Undo& undo, const JournalEntry& entry)
 // True when the entry is as it was before the run.
 bool RemoveCopy(Undo& undo, const JournalEntry& entry)
 {
+    const bool copyStayed = entry.Copy.Valid && StampOf(entry.Temp) == entry.Copy;
     RemoveTemp(undo, entry);
+    RemoveLeftReservation(undo, entry, copyStayed);
     if (!entry.Copy.Valid)
         return false;
     const FileStamp now = StampOf(entry.Target);
@@ -229,9 +252,15 @@ void KeepRun(Journal& journal)
     LineReporter reporter(quiet);
     Undo undo { journal, reporter, {}, {}, {} };
     for (const JournalEntry& entry : journal.Entries) {
-        if (journal.Mode != JournalMode::Copy || entry.Done)
+        if (entry.Done)
             continue;
+        if (journal.Mode == JournalMode::Rename) {
+            RemoveLeftReservation(undo, entry, StampOf(entry.Source) == entry.SourceStamp);
+            continue;
+        }
+        const bool copyStayed = entry.Copy.Valid && StampOf(entry.Temp) == entry.Copy;
         RemoveTemp(undo, entry);
+        RemoveLeftReservation(undo, entry, copyStayed);
         if (!StampOf(entry.Target).Valid && !entry.Replaced.IsNull())
             BringBackReplaced(undo, entry);
     }

@@ -11,7 +11,9 @@
 #include "support/mounts.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -99,12 +101,15 @@ TEST_P(Disks, CopyRunReplacesThroughTheDisksTrashAndUndoBringsAllBack)
     ASSERT_TRUE(QDir().mkpath(out));
     WriteFile(out + QStringLiteral("trip-002.jpg"), "earlier copy");
     QueueNew({trip + "a.jpg", trip + "b.jpg", trip + "c.jpg"});
+    const QDateTime taken(QDate(2009, 6, 28), QTime(14, 30, 12)); // in steps the card keeps
+    SetFileTimes(trip + "a.jpg", taken, taken);
 
     EXPECT_EQ(Run(Options(QStringLiteral("trip"), RenameMode::CopyToOutput, out)),
               QStringList {QStringLiteral("Replaced: ") + out + QStringLiteral("trip-002.jpg (moved to the Trash)")});
     EXPECT_EQ(FilesBelow(out), (QMap<QString, QByteArray> {{"trip-001.jpg", "a.jpg"},
                                                             {"trip-002.jpg", "b.jpg"},
                                                             {"trip-003.jpg", "c.jpg"}}));
+    EXPECT_EQ(QFileInfo(out + "trip-001.jpg").lastModified(), taken);
     EXPECT_EQ(FilesBelow(Trash(disk) + QStringLiteral("/files")),
               (QMap<QString, QByteArray> {{"trip-002.jpg", "earlier copy"}}));
 
