@@ -129,12 +129,24 @@ void BuildMenu(QMainWindow* form, Form1Ui& ui)
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* file = Named(bar->addMenu(QStringLiteral("&File")), "d1");
     ui.Exit1 = Named(file->addAction(QStringLiteral("E&xit")), "Exit1");
+    // Ctrl+Q where the desktop's key scheme names no key for quitting (Windows closes by Alt+F4).
+    ui.Exit1->setShortcuts(QKeySequence::Quit);
+    if (ui.Exit1->shortcuts().isEmpty())
+        ui.Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     ui.Edit1 = Named(bar->addMenu(QStringLiteral("&Edit")), "Edit1");
     ui.UndoRun1 = Named(ui.Edit1->addAction(QStringLiteral("&Undo Last Run")), "UndoRun1");
     ui.UndoRun1->setEnabled(false);
+    // A text box with the focus takes Ctrl+Z as its own undo first.
+    ui.UndoRun1->setShortcut(QKeySequence::Undo);
+    Named(ui.Edit1->addSeparator(), "N2");
+    ui.Remove1 = Named(ui.Edit1->addAction(QStringLiteral("&Remove")), "Remove1");
+    ui.Remove1->setShortcut(QKeySequence::Delete);
+    // Delete acts on the queue only while the queue has the focus (see BuildForm1).
+    ui.Remove1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     Named(bar->addMenu(QStringLiteral("&Action")), "Action1")->menuAction()->setVisible(false);
     QMenu* help = Named(bar->addMenu(QStringLiteral("&Help")), "Help1");
     ui.Content1 = Named(help->addAction(QStringLiteral("&Content")), "Content1");
+    ui.Content1->setShortcut(QKeySequence::HelpContents);
     Named(help->addSeparator(), "N1");
     ui.About1 = Named(help->addAction(QStringLiteral("&About")), "About1");
 }
@@ -172,6 +184,7 @@ void BuildForm1(QMainWindow* form, Form1Ui& ui)
     outer->setStretchFactor(1, 1);
     outer->setSizes({217, 624});
     form->setCentralWidget(outer);
+    ui.readyListView->addAction(ui.Remove1);
     ui.summaryBar = form->statusBar();
     ui.summaryBar->setObjectName(QStringLiteral("summaryBar"));
 

@@ -80,6 +80,7 @@ struct Form1Ui {
     QAction* Exit1 = nullptr;
     QMenu* Edit1 = nullptr;
     QAction* UndoRun1 = nullptr;
+    QAction* Remove1 = nullptr; // the queue's "Remove" (Delete)
     QAction* Content1 = nullptr;
     QAction* About1 = nullptr;
 };

@@ -98,6 +98,7 @@ void TForm1::WireControls()
     connect(ui_.logTimer, &QTimer::timeout, this, &TForm1::logTimerTimer);
     connect(ui_.Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(ui_.UndoRun1, &QAction::triggered, this, &TForm1::UndoRun1Click);
+    connect(ui_.Remove1, &QAction::triggered, this, &TForm1::ToolButton7Click);
     connect(ui_.Content1, &QAction::triggered, this, &TForm1::Content1Click);
     connect(ui_.About1, &QAction::triggered, this, &TForm1::About1Click);
 }

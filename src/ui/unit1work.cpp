@@ -58,6 +58,7 @@ void TForm1::SetWorking(bool working)
         lockedControls_.clear();
     }
     undo_->SetWorking(working);
+    ui_.Remove1->setEnabled(!working);
     for (TListView* view : {ui_.folderListView, ui_.readyListView})
         view->horizontalHeader()->setSectionsClickable(!working);
     dropHandler_->SetEnabled(!working);
