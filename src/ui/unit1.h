@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class ColumnFitter;
 class QShortcut;
 class TDropHandler;
 class TListView;
@@ -116,6 +117,7 @@ private:
     bool FormClose();
     void WireControls();
     void WireViews();
+    void WireColumnFitting();
     // Runs one handler: an uncaught error goes to the error box, then the
     // lines it logged are moved into the log's text box in one append.
     void Guard(const std::function<void()>& handler);
@@ -182,6 +184,8 @@ private:
     // The controls that could change what the work sees, with their state before it.
     QList<std::pair<QWidget*, bool>> lockedControls_;
     UndoController* undo_ = nullptr;
+    ColumnFitter* folderFit_ = nullptr;
+    ColumnFitter* readyFit_ = nullptr;
     QShortcut* cancelShortcut_ = nullptr; // Escape, only while work runs
     TDropHandler* dropHandler_ = nullptr;  // refuses drops while work runs
     bool closeAfterWork_ = false; // the user said Yes to closing while work ran

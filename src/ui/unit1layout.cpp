@@ -21,7 +21,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
+// The window's width at a first start, and the least width either list gets then.
+constexpr int FirstWidth = 847;
+constexpr int MinimumListWidth = 200;
+
 QFrame* Panel(const char* name, QFrame::Shadow bevel, QBoxLayout::Direction direction)
 {
     auto* panel = Named(new QFrame, name);
@@ -93,9 +99,11 @@ QWidget* LeftColumn(Form1Ui& ui)
     layout->addLayout(listRow, 1);
     layout->addWidget(StatusBar("StatusBar2", ui.StatusBar2Panel));
 
+    // Both the tree and the folder list grow with the window.
     auto* splitter = Splitter("Splitter1", Qt::Vertical);
     splitter->addWidget(pages);
     splitter->addWidget(panel2);
+    splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({185, 400});
     auto* panel1 = Panel("Panel1", QFrame::Plain, QBoxLayout::TopToBottom);
@@ -170,19 +178,30 @@ void BuildForm1(QMainWindow* form, Form1Ui& ui)
     form->setWindowIcon(AppIcon());
     BuildMenu(form, ui);
 
+    // A splitter gives a window's growth to its stretching parts in the
+    // proportion of their widths, and none to the others: the lists take it
+    // all, the right column keeps the width its controls ask for.
+    QWidget* right = BuildRightColumn(ui);
+    const int rightWidth = right->sizeHint().width();
+    // The queue gets a little more: it shows the capture times beside the names.
+    const int listsWidth = std::max(2 * MinimumListWidth, FirstWidth - rightWidth);
+    const int folderWidth = listsWidth * 9 / 20;
+    const int queueWidth = listsWidth - folderWidth;
     auto* inner = Splitter("Splitter3", Qt::Horizontal);
     inner->addWidget(MiddleColumn(ui));
-    inner->addWidget(BuildRightColumn(ui));
-    inner->setStretchFactor(1, 1);
-    inner->setSizes({201, 420});
+    inner->addWidget(right);
+    inner->setStretchFactor(0, 1);
+    inner->setStretchFactor(1, 0);
+    inner->setSizes({queueWidth, rightWidth});
     auto* panel4 = Panel("Panel4", QFrame::Plain, QBoxLayout::LeftToRight);
     panel4->layout()->addWidget(inner);
 
     auto* outer = Splitter("Splitter2", Qt::Horizontal);
     outer->addWidget(LeftColumn(ui));
     outer->addWidget(panel4);
+    outer->setStretchFactor(0, 1);
     outer->setStretchFactor(1, 1);
-    outer->setSizes({217, 624});
+    outer->setSizes({folderWidth, queueWidth + rightWidth});
     form->setCentralWidget(outer);
     ui.readyListView->addAction(ui.Remove1);
     ui.summaryBar = form->statusBar();

@@ -2,6 +2,7 @@
 // log pages, the progress bar and the two push buttons.
 #include "ui/unit1ui.h"
 
+#include "ui/elidedlabel.h"
 #include "ui/imageenview.h"
 #include "ui/outputlistbox.h"
 #include "ui/spinedit.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -52,9 +54,10 @@ QGroupBox* ExampleGroup(Form1Ui& ui)
 {
     auto* group = Named(new QGroupBox(QStringLiteral("Renamed Example")), "GroupBox1");
     auto* layout = new QVBoxLayout(group);
-    ui.Label5 = Label("Label5", {});
-    ui.Label6 = Label("Label6", {});
-    ui.Label7 = Label("Label7", {});
+    // A long prefix makes long examples: they are cut, never widening the window.
+    ui.Label5 = Named(new TElidedLabel, "Label5");
+    ui.Label6 = Named(new TElidedLabel, "Label6");
+    ui.Label7 = Named(new TElidedLabel, "Label7");
     for (QLabel* label : {ui.Label5, ui.Label6, ui.Label7}) {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(label);
@@ -224,6 +227,9 @@ QWidget* BuildRightColumn(Form1Ui& ui)
     ui.PageControl1->addTab(ViewSheet(ui), QStringLiteral("View"));
     ui.PageControl1->addTab(LogSheet(ui), QStringLiteral("Error Log"));
     ui.PageControl1->setCurrentIndex(0);
+    // Every page's tab stays in sight: the column is never narrower than its tabs.
+    ui.PageControl1->tabBar()->setUsesScrollButtons(false);
+    ui.PageControl1->setElideMode(Qt::ElideNone);
 
     auto* panel5 = Named(new QWidget, "Panel5");
     auto* column = new QVBoxLayout(panel5);

@@ -1,6 +1,8 @@
 // Binds every control event of the main window to its handler.
 #include "ui/unit1.h"
 
+#include "naming/capturetime.h"
+#include "ui/columnfit.h"
 #include "ui/listview.h"
 #include "ui/shelltreeview.h"
 #include "ui/spinedit.h"
@@ -17,6 +19,15 @@
 #include <QToolButton>
 
 namespace {
+// The widest text a "Taken" cell shows: a two-digit day, month and hour, and a last-write time.
+QString WidestTakenText()
+{
+    CaptureTime time;
+    time.Source = TakenSource::File;
+    time.Value = EncodeDateTime(2026, 12, 28, 23, 58, 58);
+    return TakenText(time);
+}
+
 // A check box's or radio button's OnClick: fired when it is checked, by the
 // user or by program; `whenChecked` limits it to becoming checked.
 template <typename Button, typename Form>
@@ -42,7 +53,10 @@ void TForm1::WireViews()
         view->horizontalHeader()->setSectionsClickable(true);
         view->horizontalHeader()->setSortIndicatorShown(true);
     }
-    ui_.readyListView->setColumnWidth(TakenColumn, 230);
+    ui_.readyListView->setColumnWidth(TakenColumn, 150);
+    // The capture time stands beside the name, where a narrow queue still shows it.
+    ui_.readyListView->horizontalHeader()->moveSection(TakenColumn, DirectoryColumn);
+    WireColumnFitting();
     ui_.folderListView->horizontalHeader()->setSortIndicator(NameColumn, Qt::AscendingOrder);
     ui_.readyListView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(ui_.folderListView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
@@ -55,6 +69,17 @@ void TForm1::WireViews()
     connect(&readyList_, &QAbstractItemModel::modelReset, this, [this] { takenCursor_ = 0; });
     connect(&readyList_, &QAbstractItemModel::layoutChanged, this, [this] { takenCursor_ = 0; });
     connect(&readyList_, &QAbstractItemModel::rowsRemoved, this, [this] { takenCursor_ = 0; });
+}
+
+// Columns fit what a new listing or newly queued rows show.
+void TForm1::WireColumnFitting()
+{
+    folderFit_ = new ColumnFitter(*ui_.folderListView, {NameColumn}, this);
+    readyFit_ = new ColumnFitter(*ui_.readyListView, {NameColumn}, this);
+    readyFit_->FitToSample(TakenColumn, WidestTakenText());
+    connect(&folderList_, &QAbstractItemModel::modelReset, folderFit_, &ColumnFitter::Fit);
+    connect(&readyList_, &QAbstractItemModel::modelReset, readyFit_, &ColumnFitter::Fit);
+    connect(&readyList_, &QAbstractItemModel::rowsInserted, readyFit_, &ColumnFitter::Fit);
 }
 
 void TForm1::WireControls()
