@@ -80,6 +80,7 @@ QWidget* LeftColumn(Form1Ui& ui)
     auto* sheet = Panel("TabSheet5", QFrame::Plain, QBoxLayout::TopToBottom);
     sheet->layout()->addWidget(tree);
     pages->addTab(sheet, QStringLiteral("Directory && Files"));
+    ui.LockedWhileWorking.append(sheet);
 
     auto* bar = Named(new QToolBar, "ToolBar1");
     bar->setOrientation(Qt::Vertical);
@@ -95,7 +96,10 @@ QWidget* LeftColumn(Form1Ui& ui)
 
     auto* panel2 = Panel("Panel2", QFrame::Raised, QBoxLayout::TopToBottom);
     auto* layout = static_cast<QBoxLayout*>(panel2->layout());
-    layout->addWidget(FilterStrip(ui));
+    QWidget* filter = FilterStrip(ui);
+    layout->addWidget(filter);
+    ui.LockedWhileWorking.append(filter);
+    ui.LockedWhileWorking.append(bar);
     layout->addLayout(listRow, 1);
     layout->addWidget(StatusBar("StatusBar2", ui.StatusBar2Panel));
 
@@ -119,6 +123,7 @@ QWidget* MiddleColumn(Form1Ui& ui)
     ui.ToolButton8 = AddToolButton(bar, "ToolButton8", QStringLiteral("Clear"),
                                    QStringLiteral("Clear 'Files to name' list"));
     ui.readyListView = Named(new TListView, "readyListView");
+    ui.LockedWhileWorking.append(bar);
     auto* sheet = Panel("TabSheet4", QFrame::Plain, QBoxLayout::TopToBottom);
     sheet->layout()->addWidget(bar);
     sheet->layout()->addWidget(ui.readyListView);

@@ -8,6 +8,7 @@
 #include "ui/settings.h"
 #include "ui/shelltreeview.h"
 #include "ui/spinedit.h"
+#include "ui/worksession.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -142,7 +143,7 @@ void TForm1::SaveSettings()
 
 bool TForm1::ShowFolder(const QString& folder)
 {
-    if (work_.Busy())
+    if (session_->Busy())
         return false;
     auto* tree = ui_.OrtusShellTreeView1;
     const QString before = tree->SelectedPath();

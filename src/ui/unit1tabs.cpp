@@ -122,6 +122,7 @@ QWidget* OptionsSheet(Form1Ui& ui)
     grid->addWidget(ui.GroupBox2 = OutputFolderGroup(ui), 10, 0, 1, 3);
     grid->setRowStretch(11, 1);
     grid->setColumnStretch(3, 1);
+    ui.LockedWhileWorking.append(sheet);
     return sheet;
 }
 
@@ -166,6 +167,7 @@ QWidget* LogSheet(Form1Ui& ui)
     bar->addWidget(gap);
     ui.CheckBox3 = Named(new QCheckBox(QStringLiteral("Clear log before rename")), "CheckBox3");
     bar->addWidget(ui.CheckBox3);
+    ui.LockedWhileWorking.append(ui.CheckBox3); // the log's Clear stays usable
     ui.logMemo = Named(new QPlainTextEdit, "logMemo");
     layout->addWidget(bar);
     layout->addWidget(ui.logMemo, 1);
@@ -198,7 +200,8 @@ QWidget* ButtonStrip(Form1Ui& ui)
     auto* strip = Named(new QWidget, "Panel7");
     ui.previewButton = Named(new QPushButton(QStringLiteral("&Preview")), "previewButton");
     ui.renameButton = Named(new QPushButton(QStringLiteral("&Rename")), "renameButton");
-    auto* buttons = new QHBoxLayout;
+    auto* runButtons = Named(new QWidget, "runButtons");
+    auto* buttons = new QHBoxLayout(runButtons);
     buttons->setContentsMargins(8, 0, 8, 0);
     for (QPushButton* button : {ui.previewButton, ui.renameButton}) {
         button->setMinimumSize(97, 33);
@@ -206,10 +209,11 @@ QWidget* ButtonStrip(Form1Ui& ui)
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
+    ui.LockedWhileWorking.append(runButtons);
     auto* layout = new QVBoxLayout(strip);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(ProgressPanel(ui));
-    layout->addLayout(buttons);
+    layout->addWidget(runButtons);
     return strip;
 }
 } // namespace

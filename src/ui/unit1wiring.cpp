@@ -13,8 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
@@ -63,12 +61,6 @@ void TForm1::WireViews()
             &TForm1::folderListViewColumnClick);
     connect(ui_.readyListView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             &TForm1::readyListViewColumnClick);
-    connect(ui_.readyListView->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::RequestVisibleTaken);
-    connect(&takenReader_, &TakenReader::Read, this, &TForm1::TakenRead);
-    // The cursor starts again wherever rows left their places.
-    connect(&readyList_, &QAbstractItemModel::modelReset, this, [this] { takenCursor_ = 0; });
-    connect(&readyList_, &QAbstractItemModel::layoutChanged, this, [this] { takenCursor_ = 0; });
-    connect(&readyList_, &QAbstractItemModel::rowsRemoved, this, [this] { takenCursor_ = 0; });
 }
 
 // Columns fit what a new listing or newly queued rows show.
@@ -107,15 +99,6 @@ void TForm1::WireControls()
     connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_.previewButton, &QPushButton::clicked, this, &TForm1::previewButtonClick);
     connect(ui_.renameButton, &QPushButton::clicked, this, &TForm1::renameButtonClick);
-    connect(ui_.cancelButton, &QPushButton::clicked, this, &TForm1::cancelButtonClick);
-    // Escape is taken from the window's controls only while there is work to cancel.
-    cancelShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    cancelShortcut_->setEnabled(false);
-    connect(cancelShortcut_, &QShortcut::activated, ui_.cancelButton, [this] {
-        if (ui_.cancelButton->isVisible() && ui_.cancelButton->isEnabled())
-            ui_.cancelButton->click();
-    });
-    connect(&work_, &WorkThread::Reported, this, &TForm1::ShowWorkReport);
     connect(ui_.ToolButton9, &QToolButton::clicked, this, &TForm1::ToolButton9Click);
     connect(ui_.ToolButton10, &QToolButton::clicked, this, &TForm1::ToolButton10Click);
     connect(ui_.ToolButton11, &QToolButton::clicked, this, &TForm1::ToolButton11Click);
