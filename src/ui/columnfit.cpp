@@ -12,6 +12,10 @@
 ColumnFitter::ColumnFitter(TListView& view, QList<int> wideColumns, QObject* parent)
     : QObject(parent), view_(view), wide_(std::move(wideColumns))
 {
+    // The rows in view and those next to them: a listing of 100,000 files
+    // need not be measured row by row (Qt's default is 1,000 rows).
+    constexpr int RowsMeasured = 100;
+    view.horizontalHeader()->setResizeContentsPrecision(RowsMeasured);
     // The viewport has its new size when told of it; the view itself has not passed it on yet.
     view.viewport()->installEventFilter(this);
     connect(view.horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
