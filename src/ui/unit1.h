@@ -28,6 +28,9 @@ struct RememberedValue;
 // The main window. Its handlers read the controls, call the logic of
 // naming/, catalogue/ and engine/, and show the result; an error that a
 // handler does not catch is shown in the error box and the window goes on.
+// Its parts, each with a file of its own: the work session (long work, its
+// progress, Cancel and the lock of the controls), the undo controller, the
+// "Taken" feeder and the column fitters of both lists.
 class TForm1 : public QMainWindow, private RunObserver {
     Q_OBJECT
 public:

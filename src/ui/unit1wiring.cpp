@@ -66,8 +66,8 @@ void TForm1::WireViews()
 // Columns fit what a new listing or newly queued rows show.
 void TForm1::WireColumnFitting()
 {
-    folderFit_ = new ColumnFitter(*ui_.folderListView, {NameColumn}, this);
-    readyFit_ = new ColumnFitter(*ui_.readyListView, {NameColumn}, this);
+    folderFit_ = new ColumnFitter(*ui_.folderListView, {NameColumn}, ui_.folderListView);
+    readyFit_ = new ColumnFitter(*ui_.readyListView, {NameColumn}, ui_.readyListView);
     readyFit_->FitToSample(TakenColumn, WidestTakenText());
     connect(&folderList_, &QAbstractItemModel::modelReset, folderFit_, &ColumnFitter::Fit);
     connect(&readyList_, &QAbstractItemModel::modelReset, readyFit_, &ColumnFitter::Fit);
