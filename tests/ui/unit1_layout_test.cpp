@@ -84,7 +84,8 @@ TEST_P(WindowLayout, TheListsTakeTheRoomAndTheRightPaneWhatItNeeds)
     ExpectReadable("readyListView", TakenColumn);
 
     Find<QLineEdit>("Edit2")->setText(QString(300, QLatin1Char('W')));
-    QCoreApplication::processEvents();
+    // Layouts pass a new size up one level per turn of the event loop.
+    QTest::qWait(200);
     EXPECT_EQ(form.width(), c.Width);
     EXPECT_LE(form.minimumSizeHint().width(), c.Width);
 }
