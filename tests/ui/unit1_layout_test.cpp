@@ -76,6 +76,9 @@ TEST_P(WindowLayout, TheListsTakeTheRoomAndTheRightPaneWhatItNeeds)
 
     const int queue = Find<TListView>("readyListView")->width();
     const int folder = Find<TListView>("folderListView")->width();
+    RecordProperty("queue_px", queue);
+    RecordProperty("folder_list_px", folder);
+    RecordProperty("right_column_px", Find<QWidget>("Panel5")->width());
     EXPECT_GE(queue, c.LeastQueueWidth);
     EXPECT_GE(queue + folder, c.LeastListsShare * c.Width) << "queue " << queue << ", folder list " << folder;
 
