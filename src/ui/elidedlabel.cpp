@@ -37,6 +37,6 @@ void TElidedLabel::paintEvent(QPaintEvent* event)
     }
     const QRect room = contentsRect();
     QPainter painter(this);
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width());
     style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
 }

@@ -3,8 +3,9 @@
 #include <QLabel>
 
 // A one-line label that never asks its layout for the width of its text: a
-// text wider than the label ends in "…", while text() keeps all of it. A
-// text that fits is shown (and selected) as a plain label shows it.
+// text wider than the label loses its middle to "…", so that both ends (a
+// name's start, its number and extension) stay in sight, while text() keeps
+// all of it. A text that fits is shown (and selected) as a plain label shows it.
 class TElidedLabel : public QLabel {
     Q_OBJECT
 public:
