@@ -252,14 +252,17 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished(60000));
     };
+    // A machine busy with other work stretches the runs unevenly: when no
+    // kill has landed mid-run, a few more rounds are played until one does.
     const int rounds = Rounds(GetParam().On);
-    for (int round = 0; round < rounds && !HasFailure(); ++round) {
+    int round = 0;
+    for (; (round < rounds || (counts.MidRun == 0 && round < 3 * rounds)) && !HasFailure(); ++round) {
         SCOPED_TRACE(QStringLiteral("round %1, seed %2").arg(round).arg(seed).toStdString());
         Round(round % 2 == 0, counts, killAtRandom, QProcessEnvironment::systemEnvironment(), Files());
     }
     std::printf("kill test, %s run of %d files %s, %d kills over %lld ms: mid-run %d, before the first file %d, "
                 "before the journal %d, after the end %d; answered Yes %d, No %d\n",
-                Copy() ? "copy" : "rename", Files(), GetParam().On.Card ? "on an exFAT card" : "in memory", rounds,
+                Copy() ? "copy" : "rename", Files(), GetParam().On.Card ? "on an exFAT card" : "in memory", round,
                 spanUs / 1000, counts.MidRun, counts.Unstarted, counts.NoJournal, counts.Finished, counts.Yes,
                 counts.No);
     EXPECT_GT(counts.MidRun, 0) << "no kill landed during the run";
