@@ -6,6 +6,7 @@
 #include "support/fixtures.h"
 #include "support/mounts.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <fcntl.h>
@@ -67,8 +68,12 @@ TEST_P(ACardThatComesBack, IsUndoneButAReplacedFileIsRefused)
     RenameThree(card);
     if (GetParam().Reattaches)
         MOUNT_OR_SKIP(Mounted.Reattach(card));
+    // Another photo of the same size, copied with its own time: FAT and
+    // exFAT keep times to two seconds, and a copy made now might share one.
     ASSERT_TRUE(QFile::remove(card + "trip-003.jpg"));
     WriteFile(card + "trip-003.jpg", "X.jpg");
+    const QDateTime itsOwn(QDate(2020, 1, 2), QTime(3, 4, 6));
+    SetFileTimes(card + "trip-003.jpg", itsOwn, itsOwn);
 
     EXPECT_EQ(UndoLast(), QStringList {"Undo refused: " + card + "trip-003.jpg is no longer the file the run renamed"});
     EXPECT_EQ(Photos(card), (QMap<QString, QByteArray> {{"a.jpg", "a.jpg"}, {"b.jpg", "b.jpg"}, {"trip-003.jpg", "X.jpg"}}));
