@@ -69,7 +69,8 @@ TEST_P(ACardThatComesBack, IsUndoneButAReplacedFileIsRefused)
     if (GetParam().Reattaches)
         MOUNT_OR_SKIP(Mounted.Reattach(card));
     // Another photo of the same size, copied with its own time: FAT and
-    // exFAT keep times to two seconds, and a copy made now might share one.
+    // exFAT cards keep times only to a second or two, which a photo written
+    // now might share with the one it replaces.
     ASSERT_TRUE(QFile::remove(card + "trip-003.jpg"));
     WriteFile(card + "trip-003.jpg", "X.jpg");
     const QDateTime itsOwn(QDate(2020, 1, 2), QTime(3, 4, 6));
