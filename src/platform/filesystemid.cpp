@@ -60,7 +60,17 @@ QByteArray KernelUuidOf(int fd)
 }
 
 // The name of the link in `folder` that leads to the block device `device`,
-// lower case and without dashes, so that it reads as the kernel's UUID does.
+// in lower case and its letters and digits alone, so that it reads as the
+// kernel's UUID does.
+QByteArray LettersAndDigits(const QString& name)
+{
+    QByteArray kept;
+    for (const char c : name.toLatin1().toLower())
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))
+            kept += c;
+    return kept.left(64);
+}
+
 QByteArray LinkedUuidOf(dev_t device, const QString& folder)
 {
     if (major(device) == 0) // no block device behind it (tmpfs, network shares)
@@ -70,7 +80,7 @@ QByteArray LinkedUuidOf(dev_t device, const QString& folder)
         struct stat st {};
         if (::stat(QFile::encodeName(links.filePath(name)).constData(), &st) == 0 && S_ISBLK(st.st_mode)
             && st.st_rdev == device)
-            return name.toLatin1().toLower().replace('-', QByteArray());
+            return LettersAndDigits(name);
     }
     return {};
 }
