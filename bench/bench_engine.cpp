@@ -23,6 +23,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -179,15 +180,26 @@ void RenameRun(const QTemporaryDir& root)
         }
     }) / LockRounds;
     // Of the journal's share: the identity of the file system (its UUID or
-    // fsid and kind), looked up once per file system that a run meets.
+    // fsid and kind), looked up once per file system that a run meets, then
+    // found again for each file's stamp.
     const QString sample = engine.List.Row(0).SourcePath();
+    const QByteArray samplePath = QFile::encodeName(sample);
+    struct stat sampleStatus {};
+    ::lstat(samplePath.constData(), &sampleStatus);
     constexpr int IdentityRounds = 1000;
-    const double identity = MedianMs(Runs, [&] {
+    const double lookUp = MedianMs(Runs, [&] {
         for (int i = 0; i < IdentityRounds; ++i) {
             FileSystemIds fileSystems;
-            StampOf(sample, fileSystems);
+            fileSystems.OfPath(sampleStatus.st_dev, samplePath);
         }
     }) / IdentityRounds;
+    FileSystemIds known;
+    known.OfPath(sampleStatus.st_dev, samplePath);
+    const double foundAgain = MedianMs(Runs, [&] {
+        for (int i = 0; i < engine.List.Count(); ++i)
+            known.OfPath(sampleStatus.st_dev, samplePath);
+    });
+    const double identity = lookUp + foundAgain;
     const double undo = MedianMs(Runs, [&] { UndoLastRun(); }, [&] { fresh(); run(); });
     const QString script = QStringLiteral("cd '%1' && rename 's/^f/trip-/' f*.jpg").arg(folder);
     const double perl = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, fresh);
@@ -199,6 +211,7 @@ void RenameRun(const QTemporaryDir& root)
     Report(QStringLiteral("engine.rename_run_10000.journal_stamps"), stamps);
     Report(QStringLiteral("engine.rename_run_10000.journal_locks"), locks);
     Report(QStringLiteral("engine.rename_run_10000.journal_locks_share"), 100.0 * locks / ours, QStringLiteral("%"));
+    Report(QStringLiteral("engine.rename_run_10000.journal_identity_lookup"), lookUp);
     Report(QStringLiteral("engine.rename_run_10000.journal_identity"), identity);
     Report(QStringLiteral("engine.rename_run_10000.journal_identity_share"), 100.0 * identity / ours, QStringLiteral("%"));
     Report(QStringLiteral("engine.undo_rename_10000"), undo);
