@@ -12,7 +12,6 @@
 #include <thread>
 
 namespace {
-constexpr std::uint32_t PassedOver = HiddenAttribute | SystemAttribute | VolumeAttribute | DirectoryAttribute;
 // Candidates are queried in chunks of this many, taken by whichever thread is free.
 constexpr size_t ChunkSize = 256;
 
@@ -35,6 +34,7 @@ public:
              std::vector<FileRow>& rows, const std::atomic<bool>* stop)
         : search_(search), found_(found), folder_(directory), rows_(rows), kept_(found.Names.size(), 0), stop_(stop)
     {
+        rows_.clear();
         rows_.resize(found.Names.size());
     }
 
@@ -96,24 +96,36 @@ void ScanFolder(const QString& folderText, const QString& filter, std::vector<Fi
         return;
     }
     const QString directory = IncludeBackslash(folderText);
-    FolderSearch search(directory, filter, PassedOver);
+    FolderSearch search(directory, filter, ListingPassesOver);
     FolderCandidates found;
     search.ReadCandidates(found);
-    // The files' status is most of a listing's time: a second thread orders
-    // the names meanwhile, then helps with the queries.
+    RowsOfCandidates(search, found, directory, rows, stop);
+    if (rows.size() < rows.capacity() / 2)
+        rows.shrink_to_fit();
+}
+
+void RowsOfCandidates(const FolderSearch& search, const FolderCandidates& found, const QString& directory,
+                      std::vector<FileRow>& rows, const std::atomic<bool>* stop)
+{
     RowMaker maker(search, found, directory, rows, stop);
     std::vector<std::uint32_t> order;
-    std::thread helper([&] {
+    if (found.Names.size() <= ChunkSize) {
+        // Too few to be worth a second thread.
         order = NameOrderOnThisThread(found.Names);
         maker.Work();
-    });
-    maker.Work();
-    helper.join();
+    } else {
+        // The files' status is most of a listing's time: a second thread
+        // orders the names meanwhile, then helps with the queries.
+        std::thread helper([&] {
+            order = NameOrderOnThisThread(found.Names);
+            maker.Work();
+        });
+        maker.Work();
+        helper.join();
+    }
     if (maker.Stopped()) {
         rows.clear();
         return;
     }
     maker.Place(order);
-    if (rows.size() < rows.capacity() / 2)
-        rows.shrink_to_fit();
 }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "catalogue/filerow.h"
+#include "platform/filesearch.h"
 
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
+
+// What a listing passes over: folders, hidden and system entries.
+constexpr std::uint32_t ListingPassesOver = HiddenAttribute | SystemAttribute | VolumeAttribute | DirectoryAttribute;
 
 // The rows of a folder listing: one for each file of the folder whose name
 // matches the filter (used as typed, as one pattern), in name order
@@ -19,3 +24,10 @@ std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter
 // ends at the next file, with no rows.
 void ScanFolder(const QString& folderText, const QString& filter, std::vector<FileRow>& rows,
                 const std::atomic<bool>* stop = nullptr);
+
+// The rows of the candidates that `search` read, in name order, made in
+// `rows` after emptying it; each row's Directory is `directory` (ending in
+// the path delimiter). A candidate gone since the folder listed it gives no
+// row. Once `stop` is true no more rows are made and `rows` comes back empty.
+void RowsOfCandidates(const FolderSearch& search, const FolderCandidates& found, const QString& directory,
+                      std::vector<FileRow>& rows, const std::atomic<bool>* stop = nullptr);

@@ -63,6 +63,7 @@ public:
 public Q_SLOTS:
     void OrtusShellTreeView1Change();
     void Button3Click();
+    void CheckBox6Click();
     void folderListViewClick();
     void ToolButton1Click();
     void ToolButton3Click();
@@ -128,7 +129,7 @@ private:
     // list as the current folder.
     void ShowListing(const QString& folder, std::vector<FileRow> rows,
                      std::pair<int, Qt::SortOrder> sortedBy = {NameColumn, Qt::AscendingOrder});
-    void ListingArrived(const ListingRequest& request, std::vector<FileRow> rows);
+    void ListingArrived(const ListingRequest& request, std::vector<FileRow> rows, const QStringList& lines);
     void ShowListingUnderWay(bool underWay);
 
     // Long work: `work` runs on the worker thread while the window stays

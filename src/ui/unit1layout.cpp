@@ -7,6 +7,7 @@
 #include "ui/shelltreeview.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,8 +61,10 @@ QWidget* FilterStrip(Form1Ui& ui)
     ui.filterEdit->setMinimumWidth(60);
     label->setBuddy(ui.filterEdit);
     ui.Button3 = Named(new QPushButton(QStringLiteral("Refresh")), "Button3");
+    ui.CheckBox6 = Named(new QCheckBox(QStringLiteral("Include subfolders")), "CheckBox6");
     strip->layout()->addWidget(label);
     strip->layout()->addWidget(ui.filterEdit);
+    strip->layout()->addWidget(ui.CheckBox6);
     strip->layout()->addWidget(ui.Button3);
     return strip;
 }

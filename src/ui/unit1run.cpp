@@ -10,6 +10,7 @@
 #include "ui/shelltreeview.h"
 #include "ui/undocontroller.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -65,7 +66,8 @@ void TForm1::FinishPreview(PreviewOutcome outcome)
 
 RunContext TForm1::Context()
 {
-    return RunContext {readyList_, folderList_, output_, log_, *this, ui_.filterEdit->text(), &companions_};
+    return RunContext {readyList_, folderList_, output_, log_, *this, ui_.filterEdit->text(), &companions_,
+                       ui_.CheckBox6->isChecked()};
 }
 
 void TForm1::renameButtonClick()

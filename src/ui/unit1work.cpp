@@ -38,7 +38,7 @@ void TForm1::SetWorking(bool working)
 {
     if (working) {
         const QList<QWidget*> controls {
-            ui_.OrtusShellTreeView1, ui_.filterEdit,  ui_.Button3,     ui_.ToolButton1, ui_.ToolButton3,
+            ui_.OrtusShellTreeView1, ui_.filterEdit,  ui_.CheckBox6,   ui_.Button3,     ui_.ToolButton1, ui_.ToolButton3,
             ui_.ToolButton7,         ui_.ToolButton8, ui_.Edit2,       ui_.CheckBox1,   ui_.CheckBox2,
             ui_.CheckBox4,           ui_.SpinEdit1,   ui_.SpinEdit2,   ui_.SpinEdit3,   ui_.RadioButton2,
             ui_.RadioButton3,        ui_.Edit3,       ui_.Button2,     ui_.CheckBox3,   ui_.CheckBox5,
