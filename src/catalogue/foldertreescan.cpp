@@ -28,14 +28,18 @@ bool Vanished(int error)
 
 class TreeScan {
 public:
-    TreeScan(const QString& filter, std::vector<FileRow>& rows, QStringList& lines, const std::atomic<bool>* stop)
-        : filter_(filter), rows_(rows), lines_(lines), stop_(stop)
+    TreeScan(
+        const QString& filter, std::vector<FileRow>& rows, QStringList& lines, const std::atomic<bool>* stop)
+        : filter_(filter)
+        , rows_(rows)
+        , lines_(lines)
+        , stop_(stop)
     {
     }
 
     void Run(const QString& directory)
     {
-        pending_.push_back({directory, QFile::encodeName(directory)});
+        pending_.push_back({ directory, QFile::encodeName(directory) });
         FolderLink link = FolderLink::Follow; // the chosen folder may be a link itself
         while (!pending_.empty() && !Stopped()) {
             PendingFolder folder = std::move(pending_.back());
@@ -64,11 +68,12 @@ private:
             return true;
         }
         const FolderId id = search.Id();
-        if (!seen_.insert({id.Device, id.Inode}).second)
+        if (!seen_.insert({ id.Device, id.Inode }).second)
             return true;
         search.ReadCandidates(found_, true);
         RowsOfCandidates(search, found_, folder.Directory, part_, stop_);
-        rows_.insert(rows_.end(), std::make_move_iterator(part_.begin()), std::make_move_iterator(part_.end()));
+        rows_.insert(
+            rows_.end(), std::make_move_iterator(part_.begin()), std::make_move_iterator(part_.end()));
         Queue(folder);
         return true;
     }
@@ -82,8 +87,8 @@ private:
             names.push_back(QFile::decodeName(bytes));
         const std::vector<std::uint32_t> order = NameOrderOnThisThread(names);
         for (auto k = order.rbegin(); k != order.rend(); ++k)
-            pending_.push_back({parent.Directory + names[*k] + QLatin1Char('/'),
-                                parent.Path + found_.Subfolders[*k] + '/'});
+            pending_.push_back({ parent.Directory + names[*k] + QLatin1Char('/'),
+                parent.Path + found_.Subfolders[*k] + '/' });
     }
 
     const QString filter_;
@@ -92,13 +97,13 @@ private:
     const std::atomic<bool>* stop_;
     std::vector<PendingFolder> pending_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> seen_;
-    FolderCandidates found_;  // the folder being listed
+    FolderCandidates found_; // the folder being listed
     std::vector<FileRow> part_; // its rows
 };
 } // namespace
 
 void ScanFolderTree(const QString& folderText, const QString& filter, std::vector<FileRow>& rows,
-                    QStringList& lines, const std::atomic<bool>* stop)
+    QStringList& lines, const std::atomic<bool>* stop)
 {
     rows.clear();
     if (TrimBlanks(folderText).isEmpty()) {

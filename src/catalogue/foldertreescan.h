@@ -19,4 +19,4 @@
 // goes on. A folder text that is blank or an empty filter give no rows. Once
 // `stop` is true the scan ends with no rows.
 void ScanFolderTree(const QString& folderText, const QString& filter, std::vector<FileRow>& rows,
-                    QStringList& lines, const std::atomic<bool>* stop = nullptr);
+    QStringList& lines, const std::atomic<bool>* stop = nullptr);

@@ -11,14 +11,15 @@
 namespace {
 constexpr std::uint64_t FuseMagic = 0x65735546;
 // FAT (msdos, vfat), exFAT, NTFS (ntfs, ntfs3), SMB (smbfs, cifs, smb2).
-constexpr std::uint64_t WindowsMagics[] = {0x4d44, 0x2011BAB0, 0x5346544e, 0x7366746e, 0x517B, 0xFF534D42, 0xFE534D42};
+constexpr std::uint64_t WindowsMagics[]
+    = { 0x4d44, 0x2011BAB0, 0x5346544e, 0x7366746e, 0x517B, 0xFF534D42, 0xFE534D42 };
 constexpr int WindowsMaxUnits = 255;
 const QString WindowsRefused = QStringLiteral("\"*:<>?\\|");
 
 bool NamesWindowsFileSystem(const QString& text)
 {
-    static const QStringList words {QStringLiteral("exfat"), QStringLiteral("ntfs"), QStringLiteral("fat"),
-                                    QStringLiteral("msdos"), QStringLiteral("smb"), QStringLiteral("cifs")};
+    static const QStringList words { QStringLiteral("exfat"), QStringLiteral("ntfs"), QStringLiteral("fat"),
+        QStringLiteral("msdos"), QStringLiteral("smb"), QStringLiteral("cifs") };
     for (const QString& word : words) {
         if (text.contains(word, Qt::CaseInsensitive))
             return true;
@@ -31,7 +32,8 @@ bool NamesWindowsFileSystem(const QString& text)
 // file systems (ntfs-3g, exfat-fuse), which tell only the device as source.
 bool FuseHasWindowsNames(const QString& mountType, const QString& source)
 {
-    return mountType == QLatin1String("fuseblk") || NamesWindowsFileSystem(mountType) || NamesWindowsFileSystem(source);
+    return mountType == QLatin1String("fuseblk") || NamesWindowsFileSystem(mountType)
+        || NamesWindowsFileSystem(source);
 }
 
 // The type and source of the mount whose device is `device`, from /proc/self/mountinfo.
@@ -77,7 +79,8 @@ QString WindowsRefusal(const QString& name)
 }
 } // namespace
 
-NameRules NameRulesFor(std::uint64_t fsType, std::int64_t nameMax, const QString& mountType, const QString& source)
+NameRules NameRulesFor(
+    std::uint64_t fsType, std::int64_t nameMax, const QString& mountType, const QString& source)
 {
     NameRules rules;
     rules.MaxNameBytes = nameMax > 0 ? nameMax : NAME_MAX;
@@ -91,8 +94,8 @@ NameRules NameRulesFor(std::uint64_t fsType, std::int64_t nameMax, const QString
 NameRules NameRulesOf(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(folder);
-    struct statfs fs {};
-    struct stat st {};
+    struct statfs fs { };
+    struct stat st { };
     if (path.isEmpty() || statfs(path.constData(), &fs) != 0 || stat(path.constData(), &st) != 0)
         return {};
     const bool fuse = static_cast<std::uint64_t>(fs.f_type) == FuseMagic;

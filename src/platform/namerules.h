@@ -22,7 +22,8 @@ NameRules NameRulesOf(const QString& folder);
 // The rules for a mount, from statfs's f_type and f_namelen and, for FUSE
 // mounts, the mount's type ("fuseblk", "fuse.sshfs") and source as
 // /proc/self/mountinfo gives them.
-NameRules NameRulesFor(std::uint64_t fsType, std::int64_t nameMax, const QString& mountType, const QString& source);
+NameRules NameRulesFor(
+    std::uint64_t fsType, std::int64_t nameMax, const QString& mountType, const QString& source);
 
 // Why `name` cannot be a file name under `rules`, in plain words (such as
 // "the name is too long for this file system"); empty when it can.

@@ -26,7 +26,10 @@ protected:
     void Clear() const { RemoveContents(tmp_.path()); }
 
     QString Root() const { return tmp_.path() + QStringLiteral("/root/"); }
-    QByteArray Bytes(const QByteArray& relative) const { return QFile::encodeName(tmp_.path()) + '/' + relative; }
+    QByteArray Bytes(const QByteArray& relative) const
+    {
+        return QFile::encodeName(tmp_.path()) + '/' + relative;
+    }
 
     // "path" makes a file, "path/" a folder, "path>target" a symbolic link;
     // paths are relative to the temporary folder.
@@ -37,7 +40,8 @@ protected:
             const QByteArray path = Bytes(arrow < 0 ? entry : entry.left(arrow));
             MakeFoldersFor(path);
             if (arrow >= 0)
-                ASSERT_EQ(symlink(entry.mid(arrow + 1).constData(), path.constData()), 0) << entry.constData();
+                ASSERT_EQ(symlink(entry.mid(arrow + 1).constData(), path.constData()), 0)
+                    << entry.constData();
             else if (!entry.endsWith('/'))
                 MakeFile(path);
         }
@@ -97,20 +101,20 @@ TEST_F(FolderTreeScan, ListsEveryFolderBelowInPathThenNameOrder)
         QList<QByteArray> Made;
         QStringList Expected;
     } cases[] = {
-        {"depths, folders in name order, a folder's files first",
-         {"root/b.jpg", "root/A.jpg", "root/IMG_10/x.jpg", "root/IMG_9/x.jpg", "root/IMG_9/deeper/y.jpg",
-          "root/IMG_9/deeper/deepest/z.JPG", "root/IMG_9/deeper/notes.txt", "root/empty/"},
-         {"A.jpg", "b.jpg", "IMG_9/x.jpg", "IMG_9/deeper/y.jpg", "IMG_9/deeper/deepest/z.JPG", "IMG_10/x.jpg"}},
-        {"hidden folders and files left out, and all below them",
-         {"root/.thumbs/a.jpg", "root/.thumbs/sub/b.jpg", "root/DCIM/.c.jpg", "root/DCIM/d.jpg"},
-         {"DCIM/d.jpg"}},
-        {"links to folders not followed, loops included; a link to a file listed",
-         {"outside/o.jpg", "root/album>../outside", "root/a.jpg", "root/photo.jpg>a.jpg", "root/sub/s.jpg",
-          "root/sub/up>..", "root/sub/self>.", "root/sub/broken>nowhere"},
-         {"a.jpg", "photo.jpg", "sub/s.jpg"}},
-        {"a folder name that is not UTF-8",
-         {"root/bad\xff/a.jpg", "root/bad\xff/deeper/b.jpg"},
-         {QStringLiteral("bad\uFFFD/a.jpg"), QStringLiteral("bad\uFFFD/deeper/b.jpg")}},
+        { "depths, folders in name order, a folder's files first",
+            { "root/b.jpg", "root/A.jpg", "root/IMG_10/x.jpg", "root/IMG_9/x.jpg", "root/IMG_9/deeper/y.jpg",
+                "root/IMG_9/deeper/deepest/z.JPG", "root/IMG_9/deeper/notes.txt", "root/empty/" },
+            { "A.jpg", "b.jpg", "IMG_9/x.jpg", "IMG_9/deeper/y.jpg", "IMG_9/deeper/deepest/z.JPG",
+                "IMG_10/x.jpg" } },
+        { "hidden folders and files left out, and all below them",
+            { "root/.thumbs/a.jpg", "root/.thumbs/sub/b.jpg", "root/DCIM/.c.jpg", "root/DCIM/d.jpg" },
+            { "DCIM/d.jpg" } },
+        { "links to folders not followed, loops included; a link to a file listed",
+            { "outside/o.jpg", "root/album>../outside", "root/a.jpg", "root/photo.jpg>a.jpg",
+                "root/sub/s.jpg", "root/sub/up>..", "root/sub/self>.", "root/sub/broken>nowhere" },
+            { "a.jpg", "photo.jpg", "sub/s.jpg" } },
+        { "a folder name that is not UTF-8", { "root/bad\xff/a.jpg", "root/bad\xff/deeper/b.jpg" },
+            { QStringLiteral("bad\uFFFD/a.jpg"), QStringLiteral("bad\uFFFD/deeper/b.jpg") } },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Case);
@@ -124,16 +128,16 @@ TEST_F(FolderTreeScan, ListsEveryFolderBelowInPathThenNameOrder)
 // to the root and one that shows a subfolder a second time.
 TEST_F(FolderTreeScan, ListsAFolderReachedTwiceOnce)
 {
-    Make({"root/a.jpg", "root/sub/b.jpg", "root/sub/loop/", "root/zz/"});
+    Make({ "root/a.jpg", "root/sub/b.jpg", "root/sub/loop/", "root/zz/" });
     Mounts mounts;
     MOUNT_OR_SKIP(mounts.Bind(Root(), Root() + QStringLiteral("sub/loop")));
     MOUNT_OR_SKIP(mounts.Bind(Root() + QStringLiteral("sub"), Root() + QStringLiteral("zz")));
-    EXPECT_EQ(Scan(), (QStringList {"a.jpg", "sub/b.jpg"}));
+    EXPECT_EQ(Scan(), (QStringList { "a.jpg", "sub/b.jpg" }));
 }
 
 TEST_F(FolderTreeScan, AFolderThatCannotBeReadGetsOneLineAndTheRestGoesOn)
 {
-    Make({"root/a.jpg", "root/locked/x.jpg", "root/locked/deeper/y.jpg", "root/open/z.jpg"});
+    Make({ "root/a.jpg", "root/locked/x.jpg", "root/locked/deeper/y.jpg", "root/open/z.jpg" });
     ASSERT_EQ(chmod(Bytes("root/locked").constData(), 0), 0);
     QStringList lines;
     QStringList listed;
@@ -144,19 +148,20 @@ TEST_F(FolderTreeScan, AFolderThatCannotBeReadGetsOneLineAndTheRestGoesOn)
         listed = Scan(&lines);
     }
     chmod(Bytes("root/locked").constData(), 0755);
-    EXPECT_EQ(listed, (QStringList {"a.jpg", "open/z.jpg"}));
-    EXPECT_EQ(lines, QStringList {QStringLiteral("Cannot read the folder %1locked/: Permission denied").arg(Root())});
+    EXPECT_EQ(listed, (QStringList { "a.jpg", "open/z.jpg" }));
+    EXPECT_EQ(lines,
+        QStringList { QStringLiteral("Cannot read the folder %1locked/: Permission denied").arg(Root()) });
 }
 
 TEST_F(FolderTreeScan, GivesNoRowsForABlankFolderAnEmptyFilterOrAStop)
 {
-    Make({"root/a.jpg", "root/sub/b.jpg"});
+    Make({ "root/a.jpg", "root/sub/b.jpg" });
     std::vector<FileRow> rows;
     QStringList lines;
     ScanFolderTree(QStringLiteral("  "), QStringLiteral("*.*"), rows, lines);
     EXPECT_TRUE(rows.empty());
     EXPECT_TRUE(Scan(nullptr, QString()).isEmpty());
-    const std::atomic<bool> stop {true};
+    const std::atomic<bool> stop { true };
     ScanFolderTree(Root(), QStringLiteral("*.*"), rows, lines, &stop);
     EXPECT_TRUE(rows.empty());
     EXPECT_TRUE(lines.isEmpty());

@@ -10,7 +10,7 @@ constexpr unsigned int Overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_REA
 // pid 0: the calling thread alone, unlike the set-id calls of the C library.
 bool Capabilities(__user_cap_data_struct (&data)[2], bool set)
 {
-    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
     return syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
 }
 } // namespace

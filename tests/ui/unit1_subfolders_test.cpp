@@ -21,8 +21,9 @@ protected:
         Card = QDir::cleanPath(card_.path());
         for (const QString& path : JournalPaths())
             QFile::remove(path);
-        for (const char* path : {"DCIM/100CANON/IMG_0001.CR2", "DCIM/100CANON/IMG_0001.JPG", "DCIM/100CANON/IMG_0001.CR2.xmp",
-                                 "DCIM/101CANON/IMG_0002.JPG", "DCIM/.thumbs/IMG_0001.JPG", "MISC/notes.txt"}) {
+        for (const char* path :
+            { "DCIM/100CANON/IMG_0001.CR2", "DCIM/100CANON/IMG_0001.JPG", "DCIM/100CANON/IMG_0001.CR2.xmp",
+                "DCIM/101CANON/IMG_0002.JPG", "DCIM/.thumbs/IMG_0001.JPG", "MISC/notes.txt" }) {
             QDir(Card).mkpath(QFileInfo(QString::fromLatin1(path)).path());
             WriteFile(Card + QLatin1Char('/') + QString::fromLatin1(path), path);
         }
@@ -59,8 +60,9 @@ TEST_F(Subfolders, AreListedWhenAskedAndRenamedInTheirOwnFolders)
 
     Include()->click();
     ASSERT_TRUE(WaitForListing());
-    EXPECT_EQ(Listed(), (QStringList {"DCIM/100CANON/IMG_0001.CR2", "DCIM/100CANON/IMG_0001.JPG",
-                                      "DCIM/101CANON/IMG_0002.JPG"}));
+    EXPECT_EQ(Listed(),
+        (QStringList {
+            "DCIM/100CANON/IMG_0001.CR2", "DCIM/100CANON/IMG_0001.JPG", "DCIM/101CANON/IMG_0002.JPG" }));
 
     Find<QLineEdit>("Edit2")->setText(QStringLiteral("Trip"));
     Click("ToolButton3");
@@ -71,18 +73,19 @@ TEST_F(Subfolders, AreListedWhenAskedAndRenamedInTheirOwnFolders)
     ASSERT_EQ(shot.size(), 3);
     const QString stem = shot[0].chopped(4);
     EXPECT_TRUE(stem.startsWith(QStringLiteral("Trip"))) << stem.toStdString();
-    EXPECT_EQ(shot, (QStringList {stem + ".CR2", stem + ".CR2.xmp", stem + ".JPG"}));
+    EXPECT_EQ(shot, (QStringList { stem + ".CR2", stem + ".CR2.xmp", stem + ".JPG" }));
     const QStringList next = FilesIn("DCIM/101CANON");
     ASSERT_EQ(next.size(), 1);
     EXPECT_NE(next[0].chopped(4), stem);
     // The listing after the run holds the subfolders again, under the new names.
-    EXPECT_EQ(Listed(), (QStringList {"DCIM/100CANON/" + stem + ".CR2", "DCIM/100CANON/" + stem + ".JPG",
-                                      "DCIM/101CANON/" + next[0]}));
+    EXPECT_EQ(Listed(),
+        (QStringList { "DCIM/100CANON/" + stem + ".CR2", "DCIM/100CANON/" + stem + ".JPG",
+            "DCIM/101CANON/" + next[0] }));
 
     Find<QAction>("UndoRun1")->trigger();
     ASSERT_TRUE(WaitForWork());
     ASSERT_TRUE(WaitForListing());
-    EXPECT_EQ(FilesIn("DCIM/100CANON"), (QStringList {"IMG_0001.CR2", "IMG_0001.CR2.xmp", "IMG_0001.JPG"}));
-    EXPECT_EQ(FilesIn("DCIM/101CANON"), QStringList {"IMG_0002.JPG"});
+    EXPECT_EQ(FilesIn("DCIM/100CANON"), (QStringList { "IMG_0001.CR2", "IMG_0001.CR2.xmp", "IMG_0001.JPG" }));
+    EXPECT_EQ(FilesIn("DCIM/101CANON"), QStringList { "IMG_0002.JPG" });
 }
 } // namespace
