@@ -15,17 +15,6 @@ namespace {
 // Candidates are queried in chunks of this many, taken by whichever thread is free.
 constexpr size_t ChunkSize = 256;
 
-FileRow RowFor(SharedText directory, const QString& name, const FileStatus& status)
-{
-    FileRow row;
-    row.Name = name;
-    row.Directory = directory;
-    row.Type = MimeInfoFor(name, status.Mode).TypeName;
-    row.Size = status.Size;
-    row.Date = FileTimeToDate(status.LastAccessTime);
-    return row;
-}
-
 // Queries the candidates of a folder and makes the rows of the files found,
 // each in the candidate's place, from as many threads as call Work.
 class RowMaker {
@@ -34,7 +23,6 @@ public:
              std::vector<FileRow>& rows, const std::atomic<bool>* stop)
         : search_(search), found_(found), folder_(directory), rows_(rows), kept_(found.Names.size(), 0), stop_(stop)
     {
-        rows_.clear();
         rows_.resize(found.Names.size());
     }
 
@@ -49,7 +37,7 @@ public:
                 // An entry gone since the folder listed it is no longer there to show.
                 if (!search_.Query(found_, i, status))
                     continue;
-                rows_[i] = RowFor(folder_, found_.Names[i], status);
+                rows_[i] = ListedRow(folder_, found_.Names[i], status);
                 kept_[i] = 1;
             }
         }
@@ -58,16 +46,7 @@ public:
     bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
     // The rows found, in `order` (indices of candidates).
-    void Place(const std::vector<std::uint32_t>& order)
-    {
-        ApplyOrder(rows_, order);
-        size_t kept = 0;
-        for (size_t k = 0; k < order.size(); ++k) {
-            if (kept_[order[k]] && kept++ != k)
-                rows_[kept - 1] = std::move(rows_[k]);
-        }
-        rows_.resize(kept);
-    }
+    void Place(const std::vector<std::uint32_t>& order) { PlaceListedRows(rows_, kept_, order); }
 
 private:
     const FolderSearch& search_;
@@ -79,6 +58,28 @@ private:
     std::atomic<size_t> next_ {0};
 };
 } // namespace
+
+FileRow ListedRow(SharedText directory, const QString& name, const FileStatus& status)
+{
+    FileRow row;
+    row.Name = name;
+    row.Directory = directory;
+    row.Type = MimeInfoFor(name, status.Mode).TypeName;
+    row.Size = status.Size;
+    row.Date = FileTimeToDate(status.LastAccessTime);
+    return row;
+}
+
+void PlaceListedRows(std::vector<FileRow>& rows, const std::vector<char>& kept, const std::vector<std::uint32_t>& order)
+{
+    ApplyOrder(rows, order);
+    size_t placed = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (kept[order[k]] && placed++ != k)
+            rows[placed - 1] = std::move(rows[k]);
+    }
+    rows.resize(placed);
+}
 
 std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter)
 {
@@ -99,33 +100,21 @@ void ScanFolder(const QString& folderText, const QString& filter, std::vector<Fi
     FolderSearch search(directory, filter, ListingPassesOver);
     FolderCandidates found;
     search.ReadCandidates(found);
-    RowsOfCandidates(search, found, directory, rows, stop);
-    if (rows.size() < rows.capacity() / 2)
-        rows.shrink_to_fit();
-}
-
-void RowsOfCandidates(const FolderSearch& search, const FolderCandidates& found, const QString& directory,
-                      std::vector<FileRow>& rows, const std::atomic<bool>* stop)
-{
+    // The files' status is most of a listing's time: a second thread orders
+    // the names meanwhile, then helps with the queries.
     RowMaker maker(search, found, directory, rows, stop);
     std::vector<std::uint32_t> order;
-    if (found.Names.size() <= ChunkSize) {
-        // Too few to be worth a second thread.
+    std::thread helper([&] {
         order = NameOrderOnThisThread(found.Names);
         maker.Work();
-    } else {
-        // The files' status is most of a listing's time: a second thread
-        // orders the names meanwhile, then helps with the queries.
-        std::thread helper([&] {
-            order = NameOrderOnThisThread(found.Names);
-            maker.Work();
-        });
-        maker.Work();
-        helper.join();
-    }
+    });
+    maker.Work();
+    helper.join();
     if (maker.Stopped()) {
         rows.clear();
         return;
     }
     maker.Place(order);
+    if (rows.size() < rows.capacity() / 2)
+        rows.shrink_to_fit();
 }

@@ -25,9 +25,9 @@ std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter
 void ScanFolder(const QString& folderText, const QString& filter, std::vector<FileRow>& rows,
                 const std::atomic<bool>* stop = nullptr);
 
-// The rows of the candidates that `search` read, in name order, made in
-// `rows` after emptying it; each row's Directory is `directory` (ending in
-// the path delimiter). A candidate gone since the folder listed it gives no
-// row. Once `stop` is true no more rows are made and `rows` comes back empty.
-void RowsOfCandidates(const FolderSearch& search, const FolderCandidates& found, const QString& directory,
-                      std::vector<FileRow>& rows, const std::atomic<bool>* stop = nullptr);
+// The row of a listed file: its Type from its name, its Date the last access.
+FileRow ListedRow(SharedText directory, const QString& name, const FileStatus& status);
+// Puts rows made in the places of candidates into `order` (indices of
+// candidates) and leaves out the candidates without a row (kept[i] == 0).
+void PlaceListedRows(std::vector<FileRow>& rows, const std::vector<char>& kept,
+                     const std::vector<std::uint32_t>& order);
