@@ -51,6 +51,8 @@ QStatusBar* StatusBar(const char* name, QLabel*& panel)
     return bar;
 }
 
+// The filter, "Refresh", and under the filter "Include subfolders", so that
+// the filter keeps its width in a narrow column.
 QWidget* FilterStrip(Form1Ui& ui)
 {
     auto* strip = Panel("Panel10", QFrame::Plain, QBoxLayout::LeftToRight);
@@ -62,9 +64,12 @@ QWidget* FilterStrip(Form1Ui& ui)
     label->setBuddy(ui.filterEdit);
     ui.Button3 = Named(new QPushButton(QStringLiteral("Refresh")), "Button3");
     ui.CheckBox6 = Named(new QCheckBox(QStringLiteral("Include subfolders")), "CheckBox6");
+    auto* filter = new QVBoxLayout;
+    filter->setSpacing(2);
+    filter->addWidget(ui.filterEdit);
+    filter->addWidget(ui.CheckBox6);
     strip->layout()->addWidget(label);
-    strip->layout()->addWidget(ui.filterEdit);
-    strip->layout()->addWidget(ui.CheckBox6);
+    static_cast<QBoxLayout*>(strip->layout())->addLayout(filter, 1);
     strip->layout()->addWidget(ui.Button3);
     return strip;
 }
