@@ -13,9 +13,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <fcntl.h>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -32,8 +32,8 @@ struct TreeFolder {
     QByteArray Path;
     FolderCandidates Found;
     std::vector<std::uint32_t> Order; // of the candidates, by name
-    std::vector<FileRow> Rows;        // in the candidates' places
-    std::vector<char> Kept;           // per candidate: a row was made
+    std::vector<FileRow> Rows; // in the candidates' places
+    std::vector<char> Kept; // per candidate: a row was made
 };
 
 // One piece of the work after the walk: ordering a folder's names, or
@@ -58,7 +58,9 @@ bool Vanished(int error)
 class TreeScan {
 public:
     TreeScan(const QString& filter, QStringList& lines, const std::atomic<bool>* stop)
-        : filter_(filter), lines_(lines), stop_(stop)
+        : filter_(filter)
+        , lines_(lines)
+        , stop_(stop)
     {
     }
 
@@ -86,7 +88,7 @@ private:
     void Walk(const QString& directory)
     {
         std::vector<TreeFolder> pending;
-        pending.push_back({directory, QFile::encodeName(directory), {}, {}, {}, {}});
+        pending.push_back({ directory, QFile::encodeName(directory), {}, {}, {}, {} });
         FolderLink link = FolderLink::Follow; // the chosen folder may be a link itself
         while (!pending.empty() && !Stopped()) {
             TreeFolder folder = std::move(pending.back());
@@ -112,7 +114,7 @@ private:
             return false;
         }
         const FolderId id = search.Id();
-        if (!seen_.insert({id.Device, id.Inode}).second)
+        if (!seen_.insert({ id.Device, id.Inode }).second)
             return false;
         search.ReadCandidates(folder.Found, true);
         return true;
@@ -128,8 +130,8 @@ private:
             names.push_back(QFile::decodeName(bytes));
         const std::vector<std::uint32_t> order = NameOrderOnThisThread(names);
         for (auto k = order.rbegin(); k != order.rend(); ++k)
-            pending.push_back({parent.Directory + names[*k] + QLatin1Char('/'), parent.Path + subfolders[*k] + '/',
-                               {}, {}, {}, {}});
+            pending.push_back({ parent.Directory + names[*k] + QLatin1Char('/'),
+                parent.Path + subfolders[*k] + '/', {}, {}, {}, {} });
     }
 
     // A folder read, and its pieces of work: the ordering first, so that it
@@ -146,9 +148,9 @@ private:
             const size_t f = folders_.size();
             folders_.push_back(std::move(folder));
             if (count > 1)
-                tasks_.push_back({f, OrderTask});
+                tasks_.push_back({ f, OrderTask });
             for (size_t begin = 0; begin < count; begin += ChunkSize)
-                tasks_.push_back({f, begin});
+                tasks_.push_back({ f, begin });
         }
         more_.notify_one();
     }
@@ -205,7 +207,7 @@ private:
         for (TreeFolder& folder : folders_) {
             PlaceListedRows(folder.Rows, folder.Kept, folder.Order);
             rows.insert(rows.end(), std::make_move_iterator(folder.Rows.begin()),
-                        std::make_move_iterator(folder.Rows.end()));
+                std::make_move_iterator(folder.Rows.end()));
             folder = {}; // its rows and names go while the next ones move
         }
     }
@@ -224,7 +226,7 @@ private:
 } // namespace
 
 void ScanFolderTree(const QString& folderText, const QString& filter, std::vector<FileRow>& rows,
-                    QStringList& lines, const std::atomic<bool>* stop)
+    QStringList& lines, const std::atomic<bool>* stop)
 {
     rows.clear();
     if (TrimBlanks(folderText).isEmpty()) {

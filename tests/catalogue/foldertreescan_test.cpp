@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,6 +153,31 @@ TEST_F(FolderTreeScan, AFolderThatCannotBeReadGetsOneLineAndTheRestGoesOn)
     EXPECT_EQ(listed, (QStringList { "a.jpg", "open/z.jpg" }));
     EXPECT_EQ(lines,
         QStringList { QStringLiteral("Cannot read the folder %1locked/: Permission denied").arg(Root()) });
+}
+
+// Hundreds of folders are listed with few descriptors open at any time.
+TEST_F(FolderTreeScan, ListsHundredsOfSubfoldersWithinALowDescriptorLimit)
+{
+    Make({ "root/" });
+    for (int i = 1; i <= 500; ++i) {
+        const QByteArray folder = Bytes("root/" + QByteArray::number(i));
+        ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
+        const int fd = open((folder + "/p.jpg").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        close(fd);
+    }
+    rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit low = before;
+    low.rlim_cur = std::min<rlim_t>(before.rlim_cur, 64);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    const QStringList listed = Scan();
+    setrlimit(RLIMIT_NOFILE, &before);
+    ASSERT_EQ(listed.size(), 500);
+    EXPECT_EQ(listed.first(), QStringLiteral("1/p.jpg"));
+    EXPECT_EQ(listed[8], QStringLiteral("9/p.jpg"));
+    EXPECT_EQ(listed[9], QStringLiteral("10/p.jpg"));
+    EXPECT_EQ(listed.last(), QStringLiteral("500/p.jpg"));
 }
 
 TEST_F(FolderTreeScan, GivesNoRowsForABlankFolderAnEmptyFilterOrAStop)
