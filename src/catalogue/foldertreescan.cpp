@@ -128,7 +128,8 @@ private:
         names.reserve(subfolders.size());
         for (const QByteArray& bytes : subfolders)
             names.push_back(QFile::decodeName(bytes));
-        const std::vector<std::uint32_t> order = NameOrderOnThisThread(names);
+        const std::vector<std::uint32_t> order
+            = names.size() > 1 ? NameOrderOnThisThread(names) : std::vector<std::uint32_t>(names.size(), 0);
         for (auto k = order.rbegin(); k != order.rend(); ++k)
             pending.push_back({ parent.Directory + names[*k] + QLatin1Char('/'),
                 parent.Path + subfolders[*k] + '/', {}, {}, {}, {} });
