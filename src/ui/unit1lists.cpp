@@ -9,6 +9,8 @@
 #include "ui/listview.h"
 #include "ui/outputlistbox.h"
 #include "ui/shelltreeview.h"
+#include "ui/takenfeeder.h"
+#include "ui/worksession.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -22,7 +24,7 @@
 void TForm1::LoadFolder(const QString& folder)
 {
     // While work runs the folder list holds what the work was given.
-    if (!ListingEnabled || work_.Busy())
+    if (!ListingEnabled || session_->Busy())
         return;
     CurrentFolder = folder;
     const QHeaderView& header = *ui_.folderListView->horizontalHeader();
@@ -88,7 +90,7 @@ void TForm1::CheckBox6Click()
 
 void TForm1::ToolButton1Click()
 {
-    if (work_.Busy())
+    if (session_->Busy())
         return;
     ClearRunSummary();
     Guard([this] {
@@ -102,7 +104,7 @@ void TForm1::ToolButton1Click()
 
 void TForm1::ToolButton3Click()
 {
-    if (work_.Busy())
+    if (session_->Busy())
         return;
     ClearRunSummary();
     Guard([this] {
@@ -115,7 +117,7 @@ void TForm1::ToolButton3Click()
 
 void TForm1::ToolButton7Click()
 {
-    if (work_.Busy())
+    if (session_->Busy())
         return;
     ClearRunSummary();
     Guard([this] {
@@ -126,12 +128,12 @@ void TForm1::ToolButton7Click()
 
 void TForm1::ToolButton8Click()
 {
-    if (work_.Busy())
+    if (session_->Busy())
         return;
     ClearRunSummary();
     Guard([this] {
         readyList_.Clear();
-        takenReader_.Clear();
+        taken_->Clear();
         UpdateCounts();
     });
 }
@@ -140,8 +142,8 @@ void TForm1::ToolButton8Click()
 void TForm1::UpdateCounts()
 {
     const bool queued = readyList_.Count() > 0;
-    SetControlEnabled(ui_.renameButton, queued && !lister_.Busy());
-    SetControlEnabled(ui_.previewButton, queued);
+    ui_.renameButton->setEnabled(queued && !lister_.Busy());
+    ui_.previewButton->setEnabled(queued);
     if (!queued && !output_.isEmpty()) {
         output_.clear();
         companions_.clear();
@@ -149,5 +151,5 @@ void TForm1::UpdateCounts()
     }
     ui_.StatusBar2Panel->setText(QStringLiteral("Total files:") + QString::number(folderList_.Count()));
     ui_.StatusBar4Panel->setText(QStringLiteral("Total files:") + QString::number(readyList_.Count()));
-    FeedTakenReader();
+    taken_->Feed();
 }
