@@ -1,6 +1,7 @@
 #include "catalogue/folderlister.h"
 
 #include "catalogue/folderscan.h"
+#include "catalogue/foldertreescan.h"
 #include "catalogue/rowsort.h"
 #include "platform/largeblocks.h"
 
@@ -12,15 +13,19 @@
 struct FolderLister::Job {
     ListingRequest Request;
     std::vector<FileRow> Rows;
+    QStringList Lines;
     std::atomic<bool> Stop {false};
 };
 
 namespace {
 // The listing's rows in the order it was asked for; dropped rows are let go
 // here too, so that the owner's thread never frees a large array.
-void List(const ListingRequest& request, std::vector<FileRow>& rows, const std::atomic<bool>& stop)
+void List(const ListingRequest& request, std::vector<FileRow>& rows, QStringList& lines, const std::atomic<bool>& stop)
 {
-    ScanFolder(request.Folder, request.Filter, rows, &stop);
+    if (request.Subfolders)
+        ScanFolderTree(request.Folder, request.Filter, rows, lines, &stop);
+    else
+        ScanFolder(request.Folder, request.Filter, rows, &stop);
     const bool byName = request.SortColumn == NameColumn && request.SortOrder == Qt::AscendingOrder;
     const bool byColumn = request.SortColumn >= 0 && request.SortColumn < FileColumnCount; // -1: no sort chosen
     if (!stop.load() && !byName && byColumn && rows.size() > 1)
@@ -50,7 +55,7 @@ void FolderLister::Start(ListingRequest request, std::vector<FileRow> rows)
     auto job = std::make_shared<Job>();
     job->Request = std::move(request);
     job->Rows = std::move(rows);
-    QThread* thread = QThread::create([job] { List(job->Request, job->Rows, job->Stop); });
+    QThread* thread = QThread::create([job] { List(job->Request, job->Rows, job->Lines, job->Stop); });
     connect(thread, &QThread::finished, this, [this, job, thread] { Ended(job, thread); }, Qt::QueuedConnection);
     running_.emplace_back(thread, job);
     newest_ = job;
@@ -72,5 +77,5 @@ void FolderLister::Ended(const std::shared_ptr<Job>& job, QThread* thread)
     if (job != newest_)
         return;
     newest_.reset();
-    listed_(job->Request, std::move(job->Rows));
+    listed_(job->Request, std::move(job->Rows), job->Lines);
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <Qt>
 
@@ -19,17 +20,19 @@ struct ListingRequest {
     QString Filter;
     int SortColumn = NameColumn; // the rows come in this column's order; -1: in name order
     Qt::SortOrder SortOrder = Qt::AscendingOrder;
+    bool Subfolders = false; // the files of every folder below as well (ScanFolderTree)
 };
 
 // Lists folders (ScanFolder) on threads of their own, so that the owner's
 // thread never waits for a slow or large folder. The newest listing is the
 // one that counts: starting another stops the one under way and drops its
 // rows. The rows of a listing that ran to its end come to `listed`, called on
-// the owner's thread. Owned and used on one thread (the window's).
+// the owner's thread, with the lines it has for the log (the folders it could
+// not read). Owned and used on one thread (the window's).
 class FolderLister : public QObject {
     Q_OBJECT
 public:
-    using Listed = std::function<void(const ListingRequest& request, std::vector<FileRow> rows)>;
+    using Listed = std::function<void(const ListingRequest& request, std::vector<FileRow> rows, const QStringList& lines)>;
 
     explicit FolderLister(Listed listed, QObject* parent = nullptr);
     // Stops every listing and waits for their threads; `listed` is not called.

@@ -12,20 +12,8 @@
 #include <thread>
 
 namespace {
-constexpr std::uint32_t PassedOver = HiddenAttribute | SystemAttribute | VolumeAttribute | DirectoryAttribute;
 // Candidates are queried in chunks of this many, taken by whichever thread is free.
 constexpr size_t ChunkSize = 256;
-
-FileRow RowFor(SharedText directory, const QString& name, const FileStatus& status)
-{
-    FileRow row;
-    row.Name = name;
-    row.Directory = directory;
-    row.Type = MimeInfoFor(name, status.Mode).TypeName;
-    row.Size = status.Size;
-    row.Date = FileTimeToDate(status.LastAccessTime);
-    return row;
-}
 
 // Queries the candidates of a folder and makes the rows of the files found,
 // each in the candidate's place, from as many threads as call Work.
@@ -49,7 +37,7 @@ public:
                 // An entry gone since the folder listed it is no longer there to show.
                 if (!search_.Query(found_, i, status))
                     continue;
-                rows_[i] = RowFor(folder_, found_.Names[i], status);
+                rows_[i] = ListedRow(folder_, found_.Names[i], status);
                 kept_[i] = 1;
             }
         }
@@ -58,16 +46,7 @@ public:
     bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
     // The rows found, in `order` (indices of candidates).
-    void Place(const std::vector<std::uint32_t>& order)
-    {
-        ApplyOrder(rows_, order);
-        size_t kept = 0;
-        for (size_t k = 0; k < order.size(); ++k) {
-            if (kept_[order[k]] && kept++ != k)
-                rows_[kept - 1] = std::move(rows_[k]);
-        }
-        rows_.resize(kept);
-    }
+    void Place(const std::vector<std::uint32_t>& order) { PlaceListedRows(rows_, kept_, order); }
 
 private:
     const FolderSearch& search_;
@@ -79,6 +58,28 @@ private:
     std::atomic<size_t> next_ {0};
 };
 } // namespace
+
+FileRow ListedRow(SharedText directory, const QString& name, const FileStatus& status)
+{
+    FileRow row;
+    row.Name = name;
+    row.Directory = directory;
+    row.Type = MimeInfoFor(name, status.Mode).TypeName;
+    row.Size = status.Size;
+    row.Date = FileTimeToDate(status.LastAccessTime);
+    return row;
+}
+
+void PlaceListedRows(std::vector<FileRow>& rows, const std::vector<char>& kept, const std::vector<std::uint32_t>& order)
+{
+    ApplyOrder(rows, order);
+    size_t placed = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (kept[order[k]] && placed++ != k)
+            rows[placed - 1] = std::move(rows[k]);
+    }
+    rows.resize(placed);
+}
 
 std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter)
 {
@@ -96,7 +97,7 @@ void ScanFolder(const QString& folderText, const QString& filter, std::vector<Fi
         return;
     }
     const QString directory = IncludeBackslash(folderText);
-    FolderSearch search(directory, filter, PassedOver);
+    FolderSearch search(directory, filter, ListingPassesOver);
     FolderCandidates found;
     search.ReadCandidates(found);
     // The files' status is most of a listing's time: a second thread orders

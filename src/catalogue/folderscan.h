@@ -1,11 +1,16 @@
 #pragma once
 
 #include "catalogue/filerow.h"
+#include "platform/filesearch.h"
 
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
+
+// What a listing passes over: folders, hidden and system entries.
+constexpr std::uint32_t ListingPassesOver = HiddenAttribute | SystemAttribute | VolumeAttribute | DirectoryAttribute;
 
 // The rows of a folder listing: one for each file of the folder whose name
 // matches the filter (used as typed, as one pattern), in name order
@@ -19,3 +24,10 @@ std::vector<FileRow> ScanFolder(const QString& folderText, const QString& filter
 // ends at the next file, with no rows.
 void ScanFolder(const QString& folderText, const QString& filter, std::vector<FileRow>& rows,
                 const std::atomic<bool>* stop = nullptr);
+
+// The row of a listed file: its Type from its name, its Date the last access.
+FileRow ListedRow(SharedText directory, const QString& name, const FileStatus& status);
+// Puts rows made in the places of candidates into `order` (indices of
+// candidates) and leaves out the candidates without a row (kept[i] == 0).
+void PlaceListedRows(std::vector<FileRow>& rows, const std::vector<char>& kept,
+                     const std::vector<std::uint32_t>& order);

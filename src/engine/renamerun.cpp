@@ -70,6 +70,7 @@ RunInput MakeRunInput(RunContext& context, const NamingOptions& options)
     input.Listed = context.FolderList.Rows();
     input.TreeFolder = context.Observer.TreeFolderPath();
     input.Filter = context.Filter;
+    input.Subfolders = context.Subfolders;
     return input;
 }
 

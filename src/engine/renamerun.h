@@ -44,6 +44,7 @@ struct RunContext {
     RunObserver& Observer;
     QString Filter = QStringLiteral("*.*"); // the folder list's filter, for listing again
     std::vector<Companion>* Companions = nullptr; // the output list's companions, where shown
+    bool Subfolders = false; // the folder list holds the files of the folders below as well
 };
 
 // The start steps of the run behind the Rename button: normalises

@@ -1,6 +1,7 @@
 #include "engine/runmodes.h"
 
 #include "catalogue/folderscan.h"
+#include "catalogue/foldertreescan.h"
 
 #include <algorithm>
 
@@ -124,5 +125,11 @@ void RunState::Relist(const QString& folder)
 {
     Outcome.Relisted = true;
     Outcome.ListedFolder = folder;
-    ScanFolder(folder, Input.Filter, Outcome.Listing);
+    if (!Input.Subfolders) {
+        ScanFolder(folder, Input.Filter, Outcome.Listing);
+        return;
+    }
+    // The listing that showed the folders it cannot read has logged them already.
+    QStringList unreadable;
+    ScanFolderTree(folder, Input.Filter, Outcome.Listing, unreadable);
 }

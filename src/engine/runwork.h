@@ -59,6 +59,7 @@ struct RunInput {
     std::vector<FileRow> Listed;   // the folder list's rows
     QString TreeFolder;            // the folder selected in the tree ("" when none)
     QString Filter;                // the file filter, for listing the tree's folder again
+    bool Subfolders = false;       // that listing holds the folders below as well
     EntryHooks Hooks;
 };
 

@@ -4,7 +4,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 bool SameLetter(QChar a, QChar b)
@@ -91,7 +95,19 @@ bool MatchesFilter(QStringView name, QStringView filter)
                        [name](const QString& pattern) { return MatchesPattern(name, pattern); });
 }
 
-FolderSearch::FolderSearch(const QString& folder, const QString& filter, std::uint32_t skipAttributes)
+QString SystemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+FolderSearch::FolderSearch(const QString& folder, const QString& filter, std::uint32_t skipAttributes,
+                           FolderLink link)
+    : FolderSearch(QFile::encodeName(folder), filter, skipAttributes, link)
+{
+}
+
+FolderSearch::FolderSearch(const QByteArray& folder, const QString& filter, std::uint32_t skipAttributes,
+                           FolderLink link)
     : skip_(skipAttributes)
 {
     for (const QString& pattern : PatternsOf(filter)) {
@@ -100,8 +116,25 @@ FolderSearch::FolderSearch(const QString& folder, const QString& filter, std::ui
     }
     matchAll_ = std::any_of(patterns_.cbegin(), patterns_.cend(), [](const QString& p) { return IsEveryName(p); });
     matchNone_ = patterns_.isEmpty();
-    if (!matchNone_ && !folder.isEmpty())
-        dir_ = opendir(QFile::encodeName(folder).constData());
+    if (matchNone_)
+        return;
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link == FolderLink::Refuse ? O_NOFOLLOW : 0);
+    const int fd = folder.isEmpty() ? -1 : open(folder.constData(), flags);
+    if (fd >= 0)
+        dir_ = fdopendir(fd);
+    if (!dir_) {
+        openError_ = folder.isEmpty() ? ENOENT : errno;
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
+FolderId FolderSearch::Id() const
+{
+    struct stat st {};
+    if (!dir_ || fstat(dirfd(dir_), &st) != 0)
+        return {};
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 FolderSearch::~FolderSearch()
@@ -169,15 +202,28 @@ bool FolderSearch::Next(FolderEntry& entry)
     return false;
 }
 
-void FolderSearch::ReadCandidates(FolderCandidates& found)
+bool FolderSearch::IsSubfolder(const dirent& entry) const
+{
+    if (entry.d_name[0] == '.')
+        return false;
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_DIR;
+    struct stat st {};
+    return fstatat(dirfd(dir_), entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+void FolderSearch::ReadCandidates(FolderCandidates& found, bool withSubfolders)
 {
     found.Names.clear();
     found.Bytes.clear();
     found.Starts.clear();
+    found.Subfolders.clear();
     if (!dir_)
         return;
     QString name;
     while (const dirent* entry = readdir(dir_)) {
+        if (withSubfolders && IsSubfolder(*entry))
+            found.Subfolders.emplace_back(entry->d_name);
         if (!IsCandidate(*entry, name))
             continue;
         found.Names.push_back(std::move(name));

@@ -27,7 +27,9 @@ QString DefaultOutputFolder()
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent),
-      lister_([this](const ListingRequest& request, std::vector<FileRow> rows) { ListingArrived(request, std::move(rows)); })
+      lister_([this](const ListingRequest& request, std::vector<FileRow> rows, const QStringList& lines) {
+          ListingArrived(request, std::move(rows), lines);
+      })
 {
     BuildForm1(this, ui_);
     WireWork();

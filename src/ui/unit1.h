@@ -66,6 +66,7 @@ public:
 public Q_SLOTS:
     void OrtusShellTreeView1Change();
     void Button3Click();
+    void CheckBox6Click();
     void folderListViewClick();
     void ToolButton1Click();
     void ToolButton3Click();
@@ -132,7 +133,7 @@ private:
     // list as the current folder.
     void ShowListing(const QString& folder, std::vector<FileRow> rows,
                      std::pair<int, Qt::SortOrder> sortedBy = {NameColumn, Qt::AscendingOrder});
-    void ListingArrived(const ListingRequest& request, std::vector<FileRow> rows);
+    void ListingArrived(const ListingRequest& request, std::vector<FileRow> rows, const QStringList& lines);
     void ShowListingUnderWay(bool underWay);
 
     // Long work (worksession.h): `work` runs on the worker thread while the

@@ -7,6 +7,7 @@
 #include "ui/shelltreeview.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,8 @@ QStatusBar* StatusBar(const char* name, QLabel*& panel)
     return bar;
 }
 
+// The filter, "Refresh", and under the filter "Include subfolders", so that
+// the filter keeps its width in a narrow column.
 QWidget* FilterStrip(Form1Ui& ui)
 {
     auto* strip = Panel("Panel10", QFrame::Plain, QBoxLayout::LeftToRight);
@@ -66,8 +69,13 @@ QWidget* FilterStrip(Form1Ui& ui)
     ui.filterEdit->setMinimumWidth(60);
     label->setBuddy(ui.filterEdit);
     ui.Button3 = Named(new QPushButton(QStringLiteral("Refresh")), "Button3");
+    ui.CheckBox6 = Named(new QCheckBox(QStringLiteral("Include subfolders")), "CheckBox6");
+    auto* filter = new QVBoxLayout;
+    filter->setSpacing(2);
+    filter->addWidget(ui.filterEdit);
+    filter->addWidget(ui.CheckBox6);
     strip->layout()->addWidget(label);
-    strip->layout()->addWidget(ui.filterEdit);
+    static_cast<QBoxLayout*>(strip->layout())->addLayout(filter, 1);
     strip->layout()->addWidget(ui.Button3);
     return strip;
 }

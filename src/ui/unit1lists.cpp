@@ -12,6 +12,7 @@
 #include "ui/takenfeeder.h"
 #include "ui/worksession.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,16 +28,19 @@ void TForm1::LoadFolder(const QString& folder)
         return;
     CurrentFolder = folder;
     const QHeaderView& header = *ui_.folderListView->horizontalHeader();
-    ListingRequest request {folder, ui_.filterEdit->text(), header.sortIndicatorSection(), header.sortIndicatorOrder()};
+    ListingRequest request {folder, ui_.filterEdit->text(), header.sortIndicatorSection(), header.sortIndicatorOrder(),
+                            ui_.CheckBox6->isChecked()};
     // The array that held the rows serves the new listing; its old rows are let go on the lister's thread.
     lister_.Start(std::move(request), folderList_.TakeRows());
     ShowListingUnderWay(true);
     UpdateCounts();
 }
 
-void TForm1::ListingArrived(const ListingRequest& request, std::vector<FileRow> rows)
+void TForm1::ListingArrived(const ListingRequest& request, std::vector<FileRow> rows, const QStringList& lines)
 {
     ShowListingUnderWay(false);
+    for (const QString& line : lines)
+        log_.AddLog(line);
     Guard([&] { ShowListing(request.Folder, std::move(rows), {request.SortColumn, request.SortOrder}); });
 }
 
@@ -74,6 +78,14 @@ void TForm1::Button3Click()
 {
     ClearRunSummary();
     Guard([this] { LoadFolder(ui_.OrtusShellTreeView1->SelectedPath()); });
+}
+
+// Lists the tree's folder again with or without its subfolders, once a
+// folder has been listed at all.
+void TForm1::CheckBox6Click()
+{
+    if (!CurrentFolder.isEmpty())
+        Button3Click();
 }
 
 void TForm1::ToolButton1Click()

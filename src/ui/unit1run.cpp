@@ -11,6 +11,7 @@
 #include "ui/undocontroller.h"
 #include "ui/worksession.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -66,7 +67,8 @@ void TForm1::FinishPreview(PreviewOutcome outcome)
 
 RunContext TForm1::Context()
 {
-    return RunContext {readyList_, folderList_, output_, log_, *this, ui_.filterEdit->text(), &companions_};
+    return RunContext {readyList_, folderList_, output_, log_, *this, ui_.filterEdit->text(), &companions_,
+                       ui_.CheckBox6->isChecked()};
 }
 
 void TForm1::renameButtonClick()

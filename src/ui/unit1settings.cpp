@@ -94,6 +94,8 @@ RememberedValues TForm1::RememberedTable()
         ModeValue(ui.RadioButton2, ui.RadioButton3),
         TextValue(QStringLiteral("Run/OutputFolder"), ui.Edit3, false),
         TextValue(QStringLiteral("Folders/Filter"), ui.filterEdit),
+        // Before the tree's folder, whose restoring lists it.
+        CheckBoxValue(QStringLiteral("Folders/IncludeSubfolders"), ui.CheckBox6),
         TreeFolderValue(),
         StateValue(QStringLiteral("Window/Geometry"), [this] { return saveGeometry(); },
                    [this](const QByteArray& state) { return restoreGeometry(state); }),

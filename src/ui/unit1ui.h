@@ -32,6 +32,7 @@ struct Form1Ui {
     TOrtusShellTreeView* OrtusShellTreeView1 = nullptr;
     QLineEdit* filterEdit = nullptr;
     QPushButton* Button3 = nullptr;
+    QCheckBox* CheckBox6 = nullptr; // list the subfolders' files too
     QToolButton* ToolButton1 = nullptr;
     QToolButton* ToolButton3 = nullptr;
     TListView* folderListView = nullptr;

@@ -79,6 +79,7 @@ void TForm1::WireControls()
     connect(ui_.OrtusShellTreeView1, &TOrtusShellTreeView::Change, this, &TForm1::OrtusShellTreeView1Change);
     connect(ui_.Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ui_.filterEdit, &QLineEdit::returnPressed, this, &TForm1::Button3Click);
+    OnClick(ui_.CheckBox6, this, &TForm1::CheckBox6Click);
     connect(ui_.folderListView, &TListView::Click, this, &TForm1::folderListViewClick);
     connect(ui_.ToolButton1, &QToolButton::clicked, this, &TForm1::ToolButton1Click);
     connect(ui_.ToolButton3, &QToolButton::clicked, this, &TForm1::ToolButton3Click);

@@ -2,6 +2,7 @@
 
 #include "catalogue/folderscan.h"
 #include "support/fixtures.h"
+#include "support/permissions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 // Two folders: one large enough that its listing is still under way when the
@@ -29,6 +31,7 @@ protected:
     }
     QString Large() const { return root_.path() + QStringLiteral("/large"); }
     QString Small() const { return root_.path() + QStringLiteral("/small"); }
+    QString Root() const { return root_.path(); }
 
     // Serves events until every listing thread has ended; false after 30 s.
     static bool WaitUntilIdle(const FolderLister& lister)
@@ -44,15 +47,16 @@ protected:
     struct Arrival {
         QString Folder;
         QStringList Names;
+        QStringList Lines;
     };
     QList<Arrival> Arrived;
     FolderLister::Listed Record()
     {
-        return [this](const ListingRequest& request, std::vector<FileRow> rows) {
+        return [this](const ListingRequest& request, std::vector<FileRow> rows, const QStringList& lines) {
             QStringList names;
             for (const FileRow& row : rows)
                 names.append(row.Name);
-            Arrived.append({request.Folder, names});
+            Arrived.append({request.Folder, names, lines});
         };
     }
 
@@ -82,6 +86,29 @@ TEST_F(FolderListerTest, ADroppedListingNeverArrives)
     EXPECT_FALSE(lister.Busy());
     ASSERT_TRUE(WaitUntilIdle(lister));
     EXPECT_TRUE(Arrived.isEmpty());
+}
+
+// With subfolders: a listing under way gives way to the next one, and one
+// that ends brings the rows of every folder below with the log's lines.
+TEST_F(FolderListerTest, ListsSubfoldersWithTheLinesOfUnreadableOnes)
+{
+    ASSERT_TRUE(QDir(Small()).mkdir(QStringLiteral("locked")));
+    ASSERT_EQ(chmod(QFile::encodeName(Small() + QStringLiteral("/locked")).constData(), 0), 0);
+    const PermissionsEnforced enforced; // the listing's thread starts without the override as well
+    if (!enforced.Holds())
+        GTEST_SKIP() << "cannot drop the capabilities that override file permissions here";
+    FolderLister lister(Record());
+    lister.Start({Root(), QStringLiteral("*.*"), NameColumn, Qt::AscendingOrder, true}, {});
+    lister.Start({Root(), QStringLiteral("*_1?.jpg"), NameColumn, Qt::AscendingOrder, true}, {});
+    ASSERT_TRUE(WaitUntilIdle(lister));
+    chmod(QFile::encodeName(Small() + QStringLiteral("/locked")).constData(), 0755);
+    ASSERT_EQ(Arrived.size(), 1);
+    QStringList expected;
+    for (int i = 10; i < 20; ++i)
+        expected.append(QStringLiteral("IMG_%1.jpg").arg(i));
+    expected.append(QStringLiteral("IMG_10.jpg"));
+    EXPECT_EQ(Arrived[0].Names, expected);
+    EXPECT_EQ(Arrived[0].Lines, QStringList {QStringLiteral("Cannot read the folder %1/locked/: Permission denied").arg(Small())});
 }
 
 TEST_F(FolderListerTest, RowsComeInTheOrderAskedFor)

@@ -78,6 +78,8 @@ const std::vector<RememberedCase>& RememberedCases()
          [](Form1Test& t) { return t.Find<QLineEdit>("Edit3")->text(); }},
         {"Filter", [](Form1Test& t) { t.Find<QLineEdit>("filterEdit")->setText(QStringLiteral("*.jpg")); },
          [](Form1Test& t) { return t.Find<QLineEdit>("filterEdit")->text(); }},
+        {"IncludeSubfolders", [](Form1Test& t) { t.Find<QCheckBox>("CheckBox6")->setChecked(true); },
+         [](Form1Test& t) { return Number(t.Find<QCheckBox>("CheckBox6")->isChecked()); }},
         {"TreeFolder", [](Form1Test& t) { t.SelectFolder(t.Home() + QStringLiteral("/photos")); },
          [](Form1Test& t) {
              return t.Find<TOrtusShellTreeView>("OrtusShellTreeView1")->SelectedPath() + QLatin1Char('|')
@@ -149,6 +151,8 @@ TEST_F(Remembered, EveryValueComesBackAtTheNextStart)
     QDir(Home()).mkpath(QStringLiteral("photos"));
     WriteFile(Home() + QStringLiteral("/photos/a.jpg"), "x");
     WriteFile(Home() + QStringLiteral("/photos/b.png"), "x");
+    QDir(Home()).mkpath(QStringLiteral("photos/day 2"));
+    WriteFile(Home() + QStringLiteral("/photos/day 2/c.jpg"), "x");
     Form().show();
     QStringList startState;
     for (const RememberedCase& c : RememberedCases())
@@ -165,7 +169,8 @@ TEST_F(Remembered, EveryValueComesBackAtTheNextStart)
         EXPECT_NE(changed[int(i)], startState[int(i)]) << c.Name << ": the change changes nothing";
         EXPECT_EQ(c.Shown(*this), changed[int(i)]) << c.Name;
     }
-    EXPECT_EQ(Column("folderListView", NameColumn), QStringList{QStringLiteral("a.jpg")});  // with the remembered filter
+    // With the remembered filter, and the subfolders as remembered.
+    EXPECT_EQ(Column("folderListView", NameColumn), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg")}));
     EXPECT_TRUE(LogLines().isEmpty()) << LogLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Errors.isEmpty());
 }

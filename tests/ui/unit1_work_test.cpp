@@ -113,7 +113,7 @@ private:
 };
 
 const char* const LockedControls[] = {
-    "OrtusShellTreeView1", "filterEdit",   "Button3",      "ToolButton1", "ToolButton3", "ToolButton7",
+    "OrtusShellTreeView1", "filterEdit",   "CheckBox6",    "Button3",      "ToolButton1", "ToolButton3", "ToolButton7",
     "ToolButton8",         "Edit2",        "CheckBox1",    "CheckBox2",   "CheckBox4",   "SpinEdit1",
     "SpinEdit2",           "SpinEdit3",    "RadioButton2", "RadioButton3", "Edit3",      "Button2",
     "CheckBox3",           "CheckBox5",    "previewButton", "renameButton"};
