@@ -1,7 +1,8 @@
 #include "ui/imageenview.h"
 
-#include "ui/imagefit.h"
-#include "ui/picturedecoder.h"
+#include "picture/imagefit.h"
+#include "picture/picturedecoder.h"
+#include "picture/pictureloader.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@ int OriginAlong(int shown, int pane, int scroll)
 } // namespace
 
 struct TImageEnView::State {
+    std::unique_ptr<PictureLoader> Loader = std::make_unique<PictureLoader>();
     bool AutoFit = false;
     bool AutoStretch = false;
     QString Path;
@@ -31,6 +33,10 @@ struct TImageEnView::State {
     double Zoom = 1.0;
     QPoint Scroll;
     QString Note;
+    CaptureTime Taken;
+    bool Whole = true;   // false while only the file's small embedded picture is in
+    bool Loading = false;
+    QSize Asked;         // the shown size the last decode for more pixels was asked for
     bool Dragging = false;
     QPoint DragFrom;
     QPoint ScrollAtPress;
@@ -40,6 +46,7 @@ TImageEnView::TImageEnView(QWidget* parent) : QWidget(parent), state_(std::make_
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(1, 1);
+    connect(state_->Loader.get(), &PictureLoader::Loaded, this, &TImageEnView::Arrived);
 }
 
 TImageEnView::~TImageEnView() = default;
@@ -54,31 +61,92 @@ bool TImageEnView::HasPicture() const { return !state_->Shown.isNull(); }
 QSize TImageEnView::ShownSize() const { return state_->Shown.size(); }
 QPoint TImageEnView::ScrollPosition() const { return state_->Scroll; }
 QString TImageEnView::Note() const { return state_->Note; }
+QString TImageEnView::Path() const { return state_->Path; }
+CaptureTime TImageEnView::Taken() const { return state_->Taken; }
+bool TImageEnView::ShowsWhole() const { return state_->Whole && !state_->Decoded.isNull(); }
+bool TImageEnView::Loading() const { return state_->Loading; }
+PictureLoader& TImageEnView::Loader() { return *state_->Loader; }
 
 bool TImageEnView::LoadFromFile(const QString& path)
 {
     Clear();
     state_->Path = path;
     if (!Decode({})) {
-        state_->Path.clear();
-        state_->Note = tr("This picture cannot be shown.");
-        update();
+        Refused();
         return false;
     }
     Layout();
+    Q_EMIT PictureChanged();
     return true;
+}
+
+void TImageEnView::Load(const QString& path)
+{
+    Clear();
+    State& s = *state_;
+    s.Path = path;
+    s.Loading = true;
+    // The layout rules as they are now, as values: the size is chosen on a worker.
+    const QSize pane = size();
+    s.Loader->Load({path,
+                    [pane, fit = s.AutoFit, stretch = s.AutoStretch, zoom = s.Zoom](QSize full) {
+                        return ::ShownSize(full, LayoutZoom(full, pane, fit, stretch, zoom));
+                    },
+                    true, true});
+    Q_EMIT PictureChanged();
+}
+
+void TImageEnView::Arrived(const LoadedPicture& loaded)
+{
+    State& s = *state_;
+    if (loaded.Path != s.Path)
+        return;
+    if (loaded.Whole)
+        s.Loading = false;
+    if (loaded.Taken.Source != TakenSource::Unread)
+        s.Taken = loaded.Taken;
+    if (loaded.Picture.Image.isNull()) {
+        const bool refining = s.Whole && !s.Decoded.isNull();
+        if (!refining)  // a failed decode for more pixels keeps the fewer ones
+            Refused();
+        Q_EMIT PictureChanged();
+        return;
+    }
+    s.Decoded = loaded.Picture.Image;
+    s.Full = loaded.Picture.Full.isValid() ? loaded.Picture.Full : s.Decoded.size();
+    s.Whole = loaded.Whole;
+    s.Shown = {};
+    s.Note.clear();
+    Layout();
+    Q_EMIT PictureChanged();
+}
+
+void TImageEnView::Refused()
+{
+    State& s = *state_;
+    s.Full = {};
+    s.Decoded = {};
+    s.Shown = {};
+    s.Note = tr("This picture cannot be shown.");
+    update();
 }
 
 void TImageEnView::Clear()
 {
     State& s = *state_;
+    s.Loader->Cancel();
     s.Path.clear();
     s.Full = {};
     s.Decoded = {};
     s.Shown = {};
     s.Scroll = {};
     s.Note.clear();
+    s.Taken = {};
+    s.Whole = true;
+    s.Loading = false;
+    s.Asked = {};
     update();
+    Q_EMIT PictureChanged();
 }
 
 void TImageEnView::Update()
@@ -113,14 +181,24 @@ void TImageEnView::Layout()
     const QSize shown = ::ShownSize(s.Full, s.Zoom);
     const bool reduced = s.Decoded.size() != s.Full;
     const bool tooFew = shown.width() > s.Decoded.width() || shown.height() > s.Decoded.height();
-    if (reduced && tooFew)
-        Decode(shown);  // on failure (file gone meanwhile) the reduced pixels are enlarged
+    if (reduced && tooFew && s.Whole)
+        AskForPixels(shown);  // meanwhile, and on failure (file gone), the reduced pixels are enlarged
     if (s.Shown.size() != shown)
         s.Shown = s.Decoded.size() == shown
             ? s.Decoded
             : s.Decoded.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     ClampScroll();
     update();
+}
+
+void TImageEnView::AskForPixels(QSize shown)
+{
+    State& s = *state_;
+    if (s.Loading && s.Asked.width() >= shown.width() && s.Asked.height() >= shown.height())
+        return;
+    s.Asked = shown;
+    s.Loading = true;
+    s.Loader->Load({s.Path, [shown](QSize) { return shown; }, false, false});
 }
 
 void TImageEnView::ClampScroll()

@@ -19,6 +19,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class TImageEnView;
+class TPictureCaption;
 class TListView;
 class QPlainTextEdit;
 class TOrtusShellTreeView;
@@ -67,6 +68,7 @@ struct Form1Ui {
     QToolButton* ToolButton10 = nullptr;
     QToolButton* ToolButton11 = nullptr;
     TImageEnView* ImageEnView1 = nullptr;
+    TPictureCaption* pictureCaption = nullptr; // the line under the picture
     QToolButton* ToolButton12 = nullptr;
     QCheckBox* CheckBox3 = nullptr;
     QPlainTextEdit* logMemo = nullptr;

@@ -29,6 +29,7 @@ protected:
         auto* view = Find<QAbstractItemView>(list);
         view->scrollTo(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, view->visualRect(view->model()->index(row, 0)).center());
+        WaitForPicture();
     }
     void ClickPicture(const char* list, int i, Qt::KeyboardModifiers keys = {}) { ClickRow(list, RowOf(list, i), keys); }
 

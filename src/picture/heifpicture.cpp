@@ -1,6 +1,6 @@
-#include "ui/heifpicture.h"
+#include "picture/heifpicture.h"
 
-#include "ui/imagefit.h"
+#include "picture/imagefit.h"
 
 #include <QFile>
 
@@ -51,24 +51,34 @@ bool IsHeifContent(const QByteArray& head)
     return kind == heif_filetype_yes_supported || kind == heif_filetype_maybe;
 }
 
+namespace {
+QSize SizeOf(const heif_image_handle* handle)
+{
+    return {heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)};
+}
+
+// Decodes one image of the file, its own rotation and mirror applied.
+QImage Decoded(const heif_image_handle* handle)
+{
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    heif_image* decoded = nullptr;
+    if (heif_decode_image(handle, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
+        != heif_error_Ok)
+        return {};
+    return ImageOf(decoded, alpha);
+}
+} // namespace
+
 DecodedPicture DecodeHeif(const QString& path, const ShownSizeFor& shownFor)
 {
     const Context context(heif_context_alloc(), &heif_context_free);
     if (!context)
         return {};
     const Handle handle = PrimaryImage(context.get(), path);
-    if (!handle)
-        return {};
     // The handle's size is the display size: rotation and mirror included.
-    const QSize full(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
-    if (!WithinDecodeBound(full))
+    if (!handle || !WithinDecodeBound(SizeOf(handle.get())))
         return {};
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
-    heif_image* decoded = nullptr;
-    if (heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
-        != heif_error_Ok)
-        return {};
-    QImage image = ImageOf(decoded, alpha);
+    QImage image = Decoded(handle.get());
     if (image.isNull())
         return {};
     const QSize decodedSize = image.size();
@@ -76,4 +86,24 @@ DecodedPicture DecodeHeif(const QString& path, const ShownSizeFor& shownFor)
     if (keep != decodedSize)
         image = image.scaled(keep, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return {std::move(image), decodedSize};
+}
+
+DecodedPicture DecodeHeifThumbnail(const QString& path)
+{
+    const Context context(heif_context_alloc(), &heif_context_free);
+    if (!context)
+        return {};
+    const Handle primary = PrimaryImage(context.get(), path);
+    if (!primary || !WithinDecodeBound(SizeOf(primary.get())))
+        return {};
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_thumbnail_IDs(primary.get(), &id, 1) != 1)
+        return {};
+    heif_image_handle* thumbnail = nullptr;
+    if (heif_image_handle_get_thumbnail(primary.get(), id, &thumbnail).code != heif_error_Ok)
+        return {};
+    const Handle owned(thumbnail, &heif_image_handle_release);
+    if (!WithinDecodeBound(SizeOf(thumbnail)))
+        return {};
+    return {Decoded(thumbnail), SizeOf(primary.get())};
 }

@@ -1,0 +1,114 @@
+#include "picture/pictureloader.h"
+
+#include "picture/embeddedpicture.h"
+
+#include <QMetaObject>
+
+#include <atomic>
+
+namespace {
+class FileSource final : public PictureSource {
+public:
+    DecodedPicture Embedded(const QString& path) override { return DecodeEmbeddedPicture(path); }
+    DecodedPicture Whole(const QString& path, const ShownSizeFor& shownFor) override
+    {
+        return DecodePicture(path, shownFor);
+    }
+};
+
+// One decode for the newest request and one finishing a stale one, so that a
+// new click never waits for a decode nobody wants any more.
+constexpr int DecodeThreads = 2;
+} // namespace
+
+std::shared_ptr<PictureSource> FileDecoders()
+{
+    return std::make_shared<FileSource>();
+}
+
+struct PictureLoader::Shared {
+    std::atomic<quint64> Latest{0};
+    std::atomic<int> InFlight{0};
+
+    bool Stale(quint64 ticket) const { return ticket != Latest.load(); }
+};
+
+PictureLoader::PictureLoader(QObject* parent) : PictureLoader(FileDecoders(), parent) {}
+
+PictureLoader::PictureLoader(std::shared_ptr<PictureSource> source, QObject* parent)
+    : QObject(parent), shared_(std::make_shared<Shared>()), source_(std::move(source))
+{
+    RaiseImageAllocationLimit();
+    pool_.setMaxThreadCount(DecodeThreads);
+    pool_.setObjectName(QStringLiteral("PictureLoader"));
+}
+
+PictureLoader::~PictureLoader()
+{
+    Cancel();
+    pool_.waitForDone();
+}
+
+void PictureLoader::SetSource(std::shared_ptr<PictureSource> source)
+{
+    Cancel();
+    source_ = std::move(source);
+}
+
+void PictureLoader::Load(PictureRequest request)
+{
+    const quint64 ticket = ++shared_->Latest;
+    ++shared_->InFlight;
+    pool_.start([this, request = std::move(request), ticket, source = source_] { Run(request, ticket, *source); });
+}
+
+void PictureLoader::Cancel()
+{
+    ++shared_->Latest;
+}
+
+bool PictureLoader::Busy() const
+{
+    return shared_->InFlight.load() > 0;
+}
+
+bool PictureLoader::WaitForIdle(int msecs)
+{
+    return pool_.waitForDone(msecs);
+}
+
+// On a worker thread, with the source of the request's time.
+void PictureLoader::Run(const PictureRequest& request, quint64 ticket, PictureSource& source)
+{
+    const std::shared_ptr<Shared> shared = shared_;
+    struct Done {
+        Shared& S;
+        ~Done() { --S.InFlight; }
+    } done{*shared};
+    if (shared->Stale(ticket))
+        return;
+    CaptureTime taken;
+    if (request.ReadTaken)
+        taken = ReadCaptureTime(request.Path);
+    if (request.EmbeddedFirst) {
+        DecodedPicture small = source.Embedded(request.Path);
+        if (!small.Image.isNull())
+            Deliver({request.Path, std::move(small), false, taken}, ticket);
+    }
+    if (shared->Stale(ticket))
+        return;
+    Deliver({request.Path, source.Whole(request.Path, request.ShownFor), true, taken}, ticket);
+}
+
+void PictureLoader::Deliver(LoadedPicture picture, quint64 ticket)
+{
+    // Judged again on the owner's thread: a request made after the decode
+    // ended still wins over it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, picture = std::move(picture), ticket] {
+            if (!shared_->Stale(ticket))
+                Q_EMIT Loaded(picture);
+        },
+        Qt::QueuedConnection);
+}
