@@ -5,14 +5,18 @@
 #include "picture/pictureloader.h"
 
 #include <QImage>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 
 namespace {
 const QColor Background(128, 128, 128);
+// How long the pane keeps its size before the picture is decoded for more pixels.
+constexpr int SettleMs = 150;
 
 // Where the picture's top-left corner lies along one axis: centred when it is
 // shorter than the pane, else scrolled.
@@ -37,6 +41,7 @@ struct TImageEnView::State {
     bool Whole = true;   // false while only the file's small embedded picture is in
     bool Loading = false;
     QSize Asked;         // the shown size the last decode for more pixels was asked for
+    QTimer Settled;      // the pane has kept its size: decode for more pixels
     bool Dragging = false;
     QPoint DragFrom;
     QPoint ScrollAtPress;
@@ -47,6 +52,9 @@ TImageEnView::TImageEnView(QWidget* parent) : QWidget(parent), state_(std::make_
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(1, 1);
     connect(state_->Loader.get(), &PictureLoader::Loaded, this, &TImageEnView::Arrived);
+    state_->Settled.setSingleShot(true);
+    state_->Settled.setInterval(SettleMs);
+    connect(&state_->Settled, &QTimer::timeout, this, &TImageEnView::DecodeForMorePixels);
 }
 
 TImageEnView::~TImageEnView() = default;
@@ -86,6 +94,11 @@ void TImageEnView::Load(const QString& path)
     State& s = *state_;
     s.Path = path;
     s.Loading = true;
+    // A view shown just now has not been laid out yet: its size would be stale.
+    if (QLayout* layout = parentWidget() != nullptr ? parentWidget()->layout() : nullptr) {
+        layout->invalidate();
+        layout->activate();
+    }
     // The layout rules as they are now, as values: the size is chosen on a worker.
     const QSize pane = size();
     s.Loader->Load({path,
@@ -135,6 +148,7 @@ void TImageEnView::Clear()
 {
     State& s = *state_;
     s.Loader->Cancel();
+    s.Settled.stop();
     s.Path.clear();
     s.Full = {};
     s.Decoded = {};
@@ -191,6 +205,8 @@ void TImageEnView::Layout()
     update();
 }
 
+// Asked once the pane has kept its size for a moment: dragging a splitter
+// would otherwise start a decode at every step.
 void TImageEnView::AskForPixels(QSize shown)
 {
     State& s = *state_;
@@ -198,6 +214,13 @@ void TImageEnView::AskForPixels(QSize shown)
         return;
     s.Asked = shown;
     s.Loading = true;
+    s.Settled.start();
+}
+
+void TImageEnView::DecodeForMorePixels()
+{
+    State& s = *state_;
+    const QSize shown = s.Asked;
     s.Loader->Load({s.Path, [shown](QSize) { return shown; }, false, false});
 }
 

@@ -78,6 +78,7 @@ private:
     void Layout();
     bool Decode(QSize shown);
     void AskForPixels(QSize shown);
+    void DecodeForMorePixels();
     void Arrived(const LoadedPicture& loaded);
     void Refused();
     void ClampScroll();
