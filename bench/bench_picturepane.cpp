@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -37,7 +39,18 @@ struct ClickTimes {
     double FirstMs = -1;  // a picture in the pane: the thumbnail or the whole one
     double WholeMs = -1;  // the whole picture in the pane
     double LongestGapMs = 0;
+    double CpuMs = 0;     // processor time of the whole process meanwhile, every thread
 };
+
+// Processor time used so far (user + system), in ms: by this process, or by
+// its children that have ended. On a busy machine it is steadier than wall time.
+double CpuMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 bool Run(const QString& program, const QStringList& arguments)
 {
@@ -94,10 +107,13 @@ ClickTimes Click(WindowDriver& window, StallMeter& meter, int row)
 {
     QTest::qWait(50);  // the previous picture's last events
     meter.Reset();
+    const double cpu = CpuMs(RUSAGE_SELF);
     QElapsedTimer since;
     since.start();
     window.ClickFolderRow(row);
-    return WaitAfterClick(window.PictureView(), since, meter);
+    ClickTimes times = WaitAfterClick(window.PictureView(), since, meter);
+    times.CpuMs = CpuMs(RUSAGE_SELF) - cpu;
+    return times;
 }
 
 double Median(std::vector<double> values)
@@ -109,15 +125,16 @@ double Median(std::vector<double> values)
 // The medians of `Runs` clicks on one file, and the longest stall among them.
 ClickTimes MedianClick(WindowDriver& window, StallMeter& meter, int row)
 {
-    std::vector<double> first, whole;
+    std::vector<double> first, whole, cpu;
     double gap = 0;
     for (int i = 0; i < Runs; ++i) {
         const ClickTimes t = Click(window, meter, row);
         first.push_back(t.FirstMs);
         whole.push_back(t.WholeMs);
+        cpu.push_back(t.CpuMs);
         gap = std::max(gap, t.LongestGapMs);
     }
-    return {Median(first), Median(whole), gap};
+    return {Median(first), Median(whole), gap, Median(cpu)};
 }
 
 // The djpeg scale (1/1 .. 1/8) whose picture is just large enough for `shown`.
@@ -141,6 +158,20 @@ void ReportClick(const QString& name, const ClickTimes& t)
     Report(name + QStringLiteral(".first_picture"), t.FirstMs);
     Report(name + QStringLiteral(".whole_picture"), t.WholeMs);
     Report(name + QStringLiteral(".longest_stall"), t.LongestGapMs);
+    Report(name + QStringLiteral(".processor_time"), t.CpuMs);
+}
+
+// The median processor time of a command (user + system), in ms.
+double CommandCpuMs(const QString& program, const QStringList& arguments)
+{
+    std::vector<double> times;
+    for (int i = 0; i < Runs; ++i) {
+        const double before = CpuMs(RUSAGE_CHILDREN);
+        if (!Run(program, arguments))
+            return -1;
+        times.push_back(CpuMs(RUSAGE_CHILDREN) - before);
+    }
+    return Median(times);
 }
 
 struct Files {
@@ -180,8 +211,12 @@ void BenchEachFile(WindowDriver& window, StallMeter& meter, const Files& files)
     const double convert = MedianCommandMs(5, QStringLiteral("heif-convert"),
                                            {files.Heic, files.Heic + QStringLiteral(".y4m")});
     QFile::remove(files.Heic + QStringLiteral(".y4m"));
+    const double convertCpu = CommandCpuMs(QStringLiteral("heif-convert"), {files.Heic, files.Heic + QStringLiteral(".y4m")});
+    QFile::remove(files.Heic + QStringLiteral(".y4m"));
     Report(QStringLiteral("heic_24mp.anchor.heif_convert_y4m"), convert);
+    Report(QStringLiteral("heic_24mp.anchor.heif_convert_y4m.processor_time"), convertCpu);
     ReportRatio(QStringLiteral("heic_24mp.whole_picture.vs_heif_convert"), heic.WholeMs, convert);
+    ReportRatio(QStringLiteral("heic_24mp.processor_time.vs_heif_convert"), heic.CpuMs, convertCpu);
 
     const ClickTimes jpeg = MedianClick(window, meter, window.FolderRowOf(QStringLiteral("camera.jpg")));
     ReportClick(QStringLiteral("jpeg_6000x4000"), jpeg);
@@ -268,8 +303,9 @@ int main(int argc, char** argv)
     window.SelectFolder(folder);
     ShowViewTab(window.PictureView());
     StallMeter meter;
-    Report(QStringLiteral("pane"), window.PictureView()->width(), QStringLiteral("px wide"));
     BenchEachFile(window, meter, files);
+    Report(QStringLiteral("pane.width"), window.PictureView()->width(), QStringLiteral("px"));
+    Report(QStringLiteral("pane.height"), window.PictureView()->height(), QStringLiteral("px"));
     const ClickTimes single = MedianClick(window, meter, window.FolderRowOf(QStringLiteral("burst0.heic")));
     BenchStalls(window, meter);
     BenchQuickClicks(window, meter, single);

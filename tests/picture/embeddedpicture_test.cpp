@@ -5,6 +5,7 @@
 #include "support/camerafiles.h"
 #include "support/fixtures.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <exiv2/exiv2.hpp>
@@ -80,4 +81,25 @@ TEST(AnEmbeddedPicture, StandsForTheWholeOnlyWhenTheirShapesAgree)
     };
     for (const auto& row : rows)
         EXPECT_EQ(ShapesAgree(row.Small, row.Full), row.Agree) << row.Small.width() << "x" << row.Small.height();
+}
+
+// Where a real raw file holds more than one JPEG preview, the smallest comes
+// first: smaller than the whole picture, and of its shape.
+TEST(AnEmbeddedPicture, OfARealRawFileIsItsSmallerPreview)
+{
+    SKIP_WITHOUT_RAW_FILES(dir);
+    int found = 0;
+    for (const QString& name : QDir(dir).entryList(QDir::Files)) {
+        const QString path = dir + QLatin1Char('/') + name;
+        const DecodedPicture small = DecodeEmbeddedPicture(path);
+        if (small.Image.isNull())
+            continue;
+        ++found;
+        const DecodedPicture whole = DecodePicture(path, [](QSize full) { return full; });
+        ASSERT_FALSE(whole.Image.isNull()) << name.toStdString();
+        EXPECT_LT(small.Image.width() * small.Image.height(), whole.Full.width() * whole.Full.height()) << name.toStdString();
+        EXPECT_TRUE(small.Full.isEmpty() || small.Full == whole.Full) << name.toStdString();
+        EXPECT_TRUE(ShapesAgree(small.Image.size(), whole.Full)) << name.toStdString();
+    }
+    EXPECT_GT(found, 0) << "no raw file with two previews";
 }
