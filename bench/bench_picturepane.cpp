@@ -39,11 +39,12 @@ struct ClickTimes {
     double FirstMs = -1;  // a picture in the pane: the thumbnail or the whole one
     double WholeMs = -1;  // the whole picture in the pane
     double LongestGapMs = 0;
-    double CpuMs = 0;     // processor time of the whole process meanwhile, every thread
+    double CpuMs = 0;     // processor time of the threads besides the window's meanwhile: the decoding
 };
 
-// Processor time used so far (user + system), in ms: by this process, or by
-// its children that have ended. On a busy machine it is steadier than wall time.
+// Processor time used so far (user + system), in ms: by this process, this
+// thread, or the children that have ended. On a busy machine it is steadier
+// than wall time.
 double CpuMs(int who)
 {
     rusage usage{};
@@ -107,12 +108,13 @@ ClickTimes Click(WindowDriver& window, StallMeter& meter, int row)
 {
     QTest::qWait(50);  // the previous picture's last events
     meter.Reset();
-    const double cpu = CpuMs(RUSAGE_SELF);
+    // The window's thread is left out: the stall meter and this loop wake it every millisecond.
+    const double cpu = CpuMs(RUSAGE_SELF) - CpuMs(RUSAGE_THREAD);
     QElapsedTimer since;
     since.start();
     window.ClickFolderRow(row);
     ClickTimes times = WaitAfterClick(window.PictureView(), since, meter);
-    times.CpuMs = CpuMs(RUSAGE_SELF) - cpu;
+    times.CpuMs = CpuMs(RUSAGE_SELF) - CpuMs(RUSAGE_THREAD) - cpu;
     return times;
 }
 

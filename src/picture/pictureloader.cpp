@@ -2,8 +2,10 @@
 
 #include "picture/embeddedpicture.h"
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -40,13 +42,15 @@ PictureLoader::PictureLoader(std::shared_ptr<PictureSource> source, QObject* par
 {
     RaiseImageAllocationLimit();
     pool_.setMaxThreadCount(DecodeThreads);
-    pool_.setObjectName(QStringLiteral("PictureLoader"));
+    pool_.setObjectName(QStringLiteral("PictureDecoder"));
+    quickPool_.setMaxThreadCount(1);
+    quickPool_.setObjectName(QStringLiteral("PictureQuickStage"));
 }
 
 PictureLoader::~PictureLoader()
 {
     Cancel();
-    pool_.waitForDone();
+    WaitForIdle(-1);
 }
 
 void PictureLoader::SetSource(std::shared_ptr<PictureSource> source)
@@ -59,7 +63,9 @@ void PictureLoader::Load(PictureRequest request)
 {
     const quint64 ticket = ++shared_->Latest;
     ++shared_->InFlight;
-    pool_.start([this, request = std::move(request), ticket, source = source_] { Run(request, ticket, *source); });
+    quickPool_.start([this, request = std::move(request), ticket, source = source_]() mutable {
+        RunQuick(std::move(request), ticket, std::move(source));
+    });
 }
 
 void PictureLoader::Cancel()
@@ -74,30 +80,42 @@ bool PictureLoader::Busy() const
 
 bool PictureLoader::WaitForIdle(int msecs)
 {
-    return pool_.waitForDone(msecs);
+    const QDeadlineTimer deadline(msecs);
+    const auto left = [&] { return deadline.isForever() ? -1 : int(std::max<qint64>(deadline.remainingTime(), 0)); };
+    // A quick stage may hand its request on to the whole stage: wait until both rest.
+    while (Busy() && !deadline.hasExpired()) {
+        quickPool_.waitForDone(left());
+        pool_.waitForDone(left());
+    }
+    return !Busy();
 }
 
-// On a worker thread, with the source of the request's time.
-void PictureLoader::Run(const PictureRequest& request, quint64 ticket, PictureSource& source)
+// On the quick thread: the capture time and the small embedded picture, then
+// the whole picture goes to the decode threads, unless a newer request came
+// meanwhile. A newer click's quick stage never waits for a whole decode.
+void PictureLoader::RunQuick(PictureRequest request, quint64 ticket, std::shared_ptr<PictureSource> source)
 {
-    const std::shared_ptr<Shared> shared = shared_;
-    struct Done {
-        Shared& S;
-        ~Done() { --S.InFlight; }
-    } done{*shared};
-    if (shared->Stale(ticket))
+    if (shared_->Stale(ticket)) {
+        --shared_->InFlight;
         return;
+    }
     CaptureTime taken;
     if (request.ReadTaken)
         taken = ReadCaptureTime(request.Path);
     if (request.EmbeddedFirst) {
-        DecodedPicture small = source.Embedded(request.Path);
+        DecodedPicture small = source->Embedded(request.Path);
         if (!small.Image.isNull())
             Deliver({request.Path, std::move(small), false, taken}, ticket);
     }
-    if (shared->Stale(ticket))
+    if (shared_->Stale(ticket)) {
+        --shared_->InFlight;
         return;
-    Deliver({request.Path, source.Whole(request.Path, request.ShownFor), true, taken}, ticket);
+    }
+    pool_.start([this, request = std::move(request), ticket, source = std::move(source), taken] {
+        if (!shared_->Stale(ticket))
+            Deliver({request.Path, source->Whole(request.Path, request.ShownFor), true, taken}, ticket);
+        --shared_->InFlight;
+    });
 }
 
 void PictureLoader::Deliver(LoadedPicture picture, quint64 ticket)

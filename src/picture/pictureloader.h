@@ -64,12 +64,13 @@ Q_SIGNALS:
 
 private:
     struct Shared;
-    void Run(const PictureRequest& request, quint64 ticket, PictureSource& source);
+    void RunQuick(PictureRequest request, quint64 ticket, std::shared_ptr<PictureSource> source);
     void Deliver(LoadedPicture picture, quint64 ticket);
 
     std::shared_ptr<Shared> shared_;
     std::shared_ptr<PictureSource> source_;
-    QThreadPool pool_;
+    QThreadPool pool_;      // whole pictures
+    QThreadPool quickPool_; // capture times and small embedded pictures
 };
 
 Q_DECLARE_METATYPE(LoadedPicture)

@@ -145,6 +145,30 @@ TEST_F(APictureLoader, ShowsTheEmbeddedPictureFirstWhileTheWholeOneDecodes)
     EXPECT_EQ(Delivered[1].Picture.Image.size(), QSize(480, 640));
 }
 
+TEST_F(APictureLoader, ServesANewerFilesThumbnailWhileOlderWholeDecodesHoldEveryDecodeThread)
+{
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        paths << Dir.filePath(QStringLiteral("phone%1.heic").arg(i));
+        ASSERT_TRUE(WriteHeif(paths.last(), Halves(320, 240), false, 1, {64, 1}));
+    }
+    Load(paths[0]);
+    ASSERT_TRUE(Gate->WaitForStarted(1));
+    Load(paths[1]);
+    ASSERT_TRUE(Gate->WaitForStarted(2));
+    Load(paths[2]);
+    QElapsedTimer waited;
+    waited.start();
+    while (Delivered.isEmpty() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(DeliveredPaths(), QStringList{paths[2]});
+    EXPECT_FALSE(Delivered[0].Whole);
+    EXPECT_EQ(Gate->Running(), 2);
+    Gate->Open();
+    Settle();
+    EXPECT_EQ(DeliveredPaths(), QStringList({paths[2], paths[2]}));
+}
+
 TEST_F(APictureLoader, ReportsFilesCutRemovedOrReplacedWhileTheyDecode)
 {
     const QString cut = Dir.filePath(QStringLiteral("cut.heic"));
