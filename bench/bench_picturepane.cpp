@@ -305,6 +305,10 @@ int main(int argc, char** argv)
     window.SelectFolder(folder);
     ShowViewTab(window.PictureView());
     StallMeter meter;
+    // The same meter with nothing to do: what the machine's own load adds to every stall figure.
+    meter.Reset();
+    QTest::qWait(2000);
+    Report(QStringLiteral("idle.longest_stall"), meter.LongestGapMs());
     BenchEachFile(window, meter, files);
     Report(QStringLiteral("pane.width"), window.PictureView()->width(), QStringLiteral("px"));
     Report(QStringLiteral("pane.height"), window.PictureView()->height(), QStringLiteral("px"));
