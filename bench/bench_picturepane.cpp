@@ -95,7 +95,8 @@ ClickTimes WaitAfterClick(TImageEnView* view, const QElapsedTimer& since, StallM
 {
     ClickTimes times;
     while (view->Loading() || times.FirstMs < 0) {
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+        // Sleeps until an event comes: a waiting loop of its own would take processor time from the decoding.
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (times.FirstMs < 0 && (view->HasPicture() || !view->Loading()))
             times.FirstMs = since.nsecsElapsed() / 1e6;
     }
@@ -148,11 +149,15 @@ int DjpegScale(QSize stored, QSize shown)
     return scale;
 }
 
+QStringList DjpegArguments(const QString& path, int scale)
+{
+    return {QStringLiteral("-scale"), QStringLiteral("1/%1").arg(scale), QStringLiteral("-outfile"),
+            QStringLiteral("/dev/null"), path};
+}
+
 double Djpeg(const QString& path, int scale)
 {
-    return MedianCommandMs(Runs, QStringLiteral("djpeg"),
-                           {QStringLiteral("-scale"), QStringLiteral("1/%1").arg(scale), QStringLiteral("-outfile"),
-                            QStringLiteral("/dev/null"), path});
+    return MedianCommandMs(Runs, QStringLiteral("djpeg"), DjpegArguments(path, scale));
 }
 
 void ReportClick(const QString& name, const ClickTimes& t)
@@ -224,15 +229,21 @@ void BenchEachFile(WindowDriver& window, StallMeter& meter, const Files& files)
     ReportClick(QStringLiteral("jpeg_6000x4000"), jpeg);
     const int jpegScale = DjpegScale({6000, 4000}, view->ShownSize());
     const double djpeg = Djpeg(files.Jpeg, jpegScale);
+    const double djpegCpu = CommandCpuMs(QStringLiteral("djpeg"), DjpegArguments(files.Jpeg, jpegScale));
     Report(QStringLiteral("jpeg_6000x4000.anchor.djpeg_scale_1_%1").arg(jpegScale), djpeg);
+    Report(QStringLiteral("jpeg_6000x4000.anchor.djpeg.processor_time"), djpegCpu);
     ReportRatio(QStringLiteral("jpeg_6000x4000.whole_picture.vs_djpeg"), jpeg.WholeMs, djpeg);
+    ReportRatio(QStringLiteral("jpeg_6000x4000.processor_time.vs_djpeg"), jpeg.CpuMs, djpegCpu);
 
     const ClickTimes raw = MedianClick(window, meter, window.FolderRowOf(QStringLiteral("camera.cr2")));
     ReportClick(QStringLiteral("raw_6mp_preview"), raw);
     const int rawScale = DjpegScale({3000, 2000}, view->ShownSize());
     const double rawDjpeg = Djpeg(files.Preview, rawScale);
+    const double rawDjpegCpu = CommandCpuMs(QStringLiteral("djpeg"), DjpegArguments(files.Preview, rawScale));
     Report(QStringLiteral("raw_6mp_preview.anchor.djpeg_scale_1_%1").arg(rawScale), rawDjpeg);
+    Report(QStringLiteral("raw_6mp_preview.anchor.djpeg.processor_time"), rawDjpegCpu);
     ReportRatio(QStringLiteral("raw_6mp_preview.whole_picture.vs_djpeg"), raw.WholeMs, rawDjpeg);
+    ReportRatio(QStringLiteral("raw_6mp_preview.processor_time.vs_djpeg"), raw.CpuMs, rawDjpegCpu);
 }
 
 // The three clicked one after the other, each while the one before may still decode.
