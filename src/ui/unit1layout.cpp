@@ -57,26 +57,26 @@ QStatusBar* StatusBar(const char* name, QLabel*& panel)
     return bar;
 }
 
-// The filter, "Refresh", and under the filter "Include subfolders", so that
-// the filter keeps its width in a narrow column.
+// The filter and "Refresh", and "Include subfolders" on a row of its own
+// under them: beside either it would widen the narrow column.
 QWidget* FilterStrip(Form1Ui& ui)
 {
-    auto* strip = Panel("Panel10", QFrame::Plain, QBoxLayout::LeftToRight);
+    auto* strip = Panel("Panel10", QFrame::Plain, QBoxLayout::TopToBottom);
     strip->layout()->setContentsMargins(4, 2, 2, 2);
-    strip->layout()->setSpacing(4);
+    strip->layout()->setSpacing(2);
     auto* label = Named(new QLabel(QStringLiteral("Filter:")), "Label8");
     ui.filterEdit = Named(new QLineEdit(QStringLiteral("*.jpg")), "filterEdit");
     ui.filterEdit->setMinimumWidth(60);
     label->setBuddy(ui.filterEdit);
     ui.Button3 = Named(new QPushButton(QStringLiteral("Refresh")), "Button3");
     ui.CheckBox6 = Named(new QCheckBox(QStringLiteral("Include subfolders")), "CheckBox6");
-    auto* filter = new QVBoxLayout;
-    filter->setSpacing(2);
-    filter->addWidget(ui.filterEdit);
-    filter->addWidget(ui.CheckBox6);
-    strip->layout()->addWidget(label);
-    static_cast<QBoxLayout*>(strip->layout())->addLayout(filter, 1);
-    strip->layout()->addWidget(ui.Button3);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(label);
+    row->addWidget(ui.filterEdit, 1);
+    row->addWidget(ui.Button3);
+    static_cast<QBoxLayout*>(strip->layout())->addLayout(row);
+    strip->layout()->addWidget(ui.CheckBox6);
     return strip;
 }
 
