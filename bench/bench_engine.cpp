@@ -1,5 +1,6 @@
 // The rename engine headless: the preview with dates, a rename run and a copy
 // run, each beside a common tool doing the same work on the same files.
+#include "support/cardmount.h"
 #include "support/datagen.h"
 #include "support/harness.h"
 
@@ -251,6 +252,38 @@ void ShotRenameRun(const QTemporaryDir& root)
     EmptyFolder(folder);
 }
 
+// A rename run on an exFAT card through FUSE, which has neither the rename
+// flag nor links: each new name is reserved, then the rename goes over it.
+// Held against mv -n of the same files on the same card, one call per file
+// as a shell renames a folder of photos.
+void CardRenameRun(const QTemporaryDir& root)
+{
+    const QString card = MakeFolder(root, QStringLiteral("card"));
+    const CardMount mounted(root.filePath(QStringLiteral("card.img")), card, 256);
+    if (!mounted.Refused().isEmpty()) {
+        std::printf("engine.card_rename_run: skipped, no exFAT card can be mounted here (%s); run as root with "
+                    "loop devices and /dev/fuse\n", qPrintable(mounted.Refused()));
+        return;
+    }
+    constexpr int CardFiles = 5000;
+    const QString folder = card + QStringLiteral("/DCIM");
+    QDir().mkpath(folder);
+    Engine engine;
+    const auto fresh = [&] {
+        EmptyFolder(folder);
+        MakeEmptyFiles(folder, CardFiles, QStringLiteral("f"), QStringLiteral(".jpg"));
+        QueueFolder(engine.List, folder);
+    };
+    const double ours = MedianMs(Runs, [&] { engine.Run(BenchOptions(RenameMode::RenameInPlace, folder)); }, fresh);
+    const QString script = QStringLiteral("cd '%1' && for f in f*.jpg; do mv -n \"$f\" \"trip-${f#f}\"; done").arg(folder);
+    const double mv = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, fresh);
+    const QString name = QStringLiteral("engine.card_rename_run_%1").arg(CardFiles);
+    Report(name, ours);
+    Report(name + QStringLiteral(".anchor.mv_n"), mv);
+    ReportRatio(name, ours, mv);
+    EmptyFolder(folder);
+}
+
 void CopyRun(const QTemporaryDir& root)
 {
     const QString source = MakeFolder(root, QStringLiteral("large"));
@@ -290,7 +323,7 @@ int main(int argc, char** argv)
     // Journals and the Trash of the runs stay in the benchmark's own folder.
     qputenv("XDG_STATE_HOME", QFile::encodeName(root.filePath(QStringLiteral("state"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
-    // Names given on the command line pick workloads: preview, rename, copy, shots.
+    // Names given on the command line pick workloads: preview, rename, copy, shots, card.
     const QStringList picked = app.arguments().mid(1);
     const auto wanted = [&](const char* name) { return picked.isEmpty() || picked.contains(QLatin1String(name)); };
     if (wanted("preview"))
@@ -301,5 +334,7 @@ int main(int argc, char** argv)
         CopyRun(root);
     if (wanted("shots"))
         ShotRenameRun(root);
+    if (wanted("card"))
+        CardRenameRun(root);
     return 0;
 }

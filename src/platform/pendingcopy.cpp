@@ -77,7 +77,9 @@ bool CopyData(int in, int out)
 
 bool TakeAttributes(int fd, const struct stat& source)
 {
-    const struct timespec times[2] = { { 0, UTIME_OMIT }, source.st_mtim };
+    // The access time is set as well (to now, as the copy's own): the exFAT
+    // FUSE driver drops a last-write time that comes without one.
+    const struct timespec times[2] = { { 0, UTIME_NOW }, source.st_mtim };
     return ::fchmod(fd, source.st_mode & 07777) == 0 && ::futimens(fd, times) == 0;
 }
 
