@@ -3,6 +3,7 @@
 # killed with SIGKILL at a random moment, KILLS times per mode (default 500),
 # each followed by the next start's undo (Yes) or keep (No). Prints the counts.
 # CARD_KILLS (default none) do the same on an exFAT card image through FUSE.
+# The tree lies in /dev/shm; ZANVERO_KILL_FOLDER=/some/folder puts it on that folder's disk.
 # Usage: bench/stress-undo.sh [kills] [card kills]
 set -euo pipefail
 cd "$(dirname "$0")/.."
