@@ -1,5 +1,6 @@
 // The rename engine headless: the preview with dates, a rename run and a copy
 // run, each beside a common tool doing the same work on the same files.
+#include "support/cardmount.h"
 #include "support/datagen.h"
 #include "support/harness.h"
 
@@ -23,6 +24,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -158,8 +160,9 @@ void RenameRun(const QTemporaryDir& root)
     const double without = Median(unjournaled);
     // Of the journal's share: one status query per file for the plan's stamps.
     const double stamps = MedianMs(Runs, [&] {
+        FileSystemIds fileSystems;
         for (int i = 0; i < engine.List.Count(); ++i)
-            StampOf(engine.List.Row(i).SourcePath());
+            StampOf(engine.List.Row(i).SourcePath(), fileSystems);
     }, fresh);
     // Of the journal's share: the locks a run takes on journals. Its own
     // journal is held from its start to its end, and the look whether it
@@ -177,6 +180,27 @@ void RenameRun(const QTemporaryDir& root)
             ::close(look);
         }
     }) / LockRounds;
+    // Of the journal's share: the identity of the file system (its UUID or
+    // fsid and kind), looked up once per file system that a run meets, then
+    // found again for each file's stamp.
+    const QString sample = engine.List.Row(0).SourcePath();
+    const QByteArray samplePath = QFile::encodeName(sample);
+    struct stat sampleStatus {};
+    ::lstat(samplePath.constData(), &sampleStatus);
+    constexpr int IdentityRounds = 1000;
+    const double lookUp = MedianMs(Runs, [&] {
+        for (int i = 0; i < IdentityRounds; ++i) {
+            FileSystemIds fileSystems;
+            fileSystems.OfPath(sampleStatus.st_dev, samplePath);
+        }
+    }) / IdentityRounds;
+    FileSystemIds known;
+    known.OfPath(sampleStatus.st_dev, samplePath);
+    const double foundAgain = MedianMs(Runs, [&] {
+        for (int i = 0; i < engine.List.Count(); ++i)
+            known.OfPath(sampleStatus.st_dev, samplePath);
+    });
+    const double identity = lookUp + foundAgain;
     const double undo = MedianMs(Runs, [&] { UndoLastRun(); }, [&] { fresh(); run(); });
     const QString script = QStringLiteral("cd '%1' && rename 's/^f/trip-/' f*.jpg").arg(folder);
     const double perl = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, fresh);
@@ -188,6 +212,9 @@ void RenameRun(const QTemporaryDir& root)
     Report(QStringLiteral("engine.rename_run_10000.journal_stamps"), stamps);
     Report(QStringLiteral("engine.rename_run_10000.journal_locks"), locks);
     Report(QStringLiteral("engine.rename_run_10000.journal_locks_share"), 100.0 * locks / ours, QStringLiteral("%"));
+    Report(QStringLiteral("engine.rename_run_10000.journal_identity_lookup"), lookUp);
+    Report(QStringLiteral("engine.rename_run_10000.journal_identity"), identity);
+    Report(QStringLiteral("engine.rename_run_10000.journal_identity_share"), 100.0 * identity / ours, QStringLiteral("%"));
     Report(QStringLiteral("engine.undo_rename_10000"), undo);
     ReportRatio(QStringLiteral("engine.undo_rename_10000.over_run"), undo, ours);
     EmptyFolder(folder);
@@ -222,6 +249,38 @@ void ShotRenameRun(const QTemporaryDir& root)
     Report(QStringLiteral("engine.shot_rename_10000.anchor.perl_rename_12500"), perl);
     ReportRatio(QStringLiteral("engine.shot_rename_10000.together"), together, perl);
     ReportRatio(QStringLiteral("engine.shot_rename_10000.together_over_apart"), together, apart);
+    EmptyFolder(folder);
+}
+
+// A rename run on an exFAT card through FUSE, which has neither the rename
+// flag nor links: each new name is reserved, then the rename goes over it.
+// Held against mv -n of the same files on the same card, one call per file
+// as a shell renames a folder of photos.
+void CardRenameRun(const QTemporaryDir& root)
+{
+    const QString card = MakeFolder(root, QStringLiteral("card"));
+    const CardMount mounted(root.filePath(QStringLiteral("card.img")), card, 256);
+    if (!mounted.Refused().isEmpty()) {
+        std::printf("engine.card_rename_run: skipped, no exFAT card can be mounted here (%s); run as root with "
+                    "loop devices and /dev/fuse\n", qPrintable(mounted.Refused()));
+        return;
+    }
+    constexpr int CardFiles = 5000;
+    const QString folder = card + QStringLiteral("/DCIM");
+    QDir().mkpath(folder);
+    Engine engine;
+    const auto fresh = [&] {
+        EmptyFolder(folder);
+        MakeEmptyFiles(folder, CardFiles, QStringLiteral("f"), QStringLiteral(".jpg"));
+        QueueFolder(engine.List, folder);
+    };
+    const double ours = MedianMs(Runs, [&] { engine.Run(BenchOptions(RenameMode::RenameInPlace, folder)); }, fresh);
+    const QString script = QStringLiteral("cd '%1' && for f in f*.jpg; do mv -n \"$f\" \"trip-${f#f}\"; done").arg(folder);
+    const double mv = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, fresh);
+    const QString name = QStringLiteral("engine.card_rename_run_%1").arg(CardFiles);
+    Report(name, ours);
+    Report(name + QStringLiteral(".anchor.mv_n"), mv);
+    ReportRatio(name, ours, mv);
     EmptyFolder(folder);
 }
 
@@ -264,7 +323,7 @@ int main(int argc, char** argv)
     // Journals and the Trash of the runs stay in the benchmark's own folder.
     qputenv("XDG_STATE_HOME", QFile::encodeName(root.filePath(QStringLiteral("state"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
-    // Names given on the command line pick workloads: preview, rename, copy, shots.
+    // Names given on the command line pick workloads: preview, rename, copy, shots, card.
     const QStringList picked = app.arguments().mid(1);
     const auto wanted = [&](const char* name) { return picked.isEmpty() || picked.contains(QLatin1String(name)); };
     if (wanted("preview"))
@@ -275,5 +334,7 @@ int main(int argc, char** argv)
         CopyRun(root);
     if (wanted("shots"))
         ShotRenameRun(root);
+    if (wanted("card"))
+        CardRenameRun(root);
     return 0;
 }

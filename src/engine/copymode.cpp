@@ -28,6 +28,7 @@ struct CopyRun {
 
 const QString Refused = QStringLiteral("Rename refused:");
 const QString Failed = QStringLiteral("Rename failed:");
+const QString NoTrash = QStringLiteral(": the file it would replace cannot be moved to the Trash");
 
 void CheckNames(CopyRun& copy)
 {
@@ -90,10 +91,13 @@ EntryResult CopyEntry(CopyRun& copy, int i)
         return EntryResult::Refused;
     }
     copy.Run.Before(i);
-    if (!copy.Run.Recorder.Copy(copy.Run.Step(i))) {
+    const EntryResult result = copy.Run.Recorder.Copy(copy.Run.Step(i));
+    if (result == EntryResult::Refused)
+        copy.Run.Refuse(i, Refused + copy.Source(i) + QStringLiteral(" To ") + copy.Target(i) + NoTrash);
+    else if (result == EntryResult::Failed)
         copy.Run.Fail(i, Failed + copy.Source(i) + QStringLiteral(" To ") + copy.Target(i));
-        return EntryResult::Failed;
-    }
+    if (result != EntryResult::Done)
+        return result;
     Protect(copy, copy.Target(i));
     return EntryResult::Done;
 }
@@ -127,10 +131,13 @@ EntryResult CopyCompanion(CopyRun& copy, int c)
         return EntryResult::Refused;
     }
     copy.Run.Before(step);
-    if (!copy.Run.Recorder.Copy(step)) {
+    const EntryResult result = copy.Run.Recorder.Copy(step);
+    if (result == EntryResult::Refused)
+        copy.Run.RefuseCompanion(Refused + line + NoTrash);
+    else if (result == EntryResult::Failed)
         copy.Run.FailCompanion(Failed + line);
-        return EntryResult::Failed;
-    }
+    if (result != EntryResult::Done)
+        return result;
     Protect(copy, step.Target);
     return EntryResult::Done;
 }

@@ -64,7 +64,7 @@ bool RunJournal::WritePlan(JournalMode mode, std::vector<PlannedEntry>& plan, QS
 {
     // The plan and the journal's name are on disk before any file is touched.
     errno = 0;
-    if (!PutPlan(mode, plan) || ::fdatasync(lock_.Fd()) != 0 || !SyncFolder(QFileInfo(path_).path())) {
+    if (!PutPlan(mode, plan) || ::fdatasync(lock_.Fd()) != 0 || !SyncFolder(QFileInfo(path_).path()).isEmpty()) {
         why = QStringLiteral("%1: %2").arg(path_, errno ? SystemText() : QStringLiteral("disk full"));
         Abandon();
         return false;
@@ -87,7 +87,7 @@ bool RunJournal::PutPlan(JournalMode mode, std::vector<PlannedEntry>& plan)
     const bool copy = mode == JournalMode::Copy;
     pending_.reserve(PlanPiece + 4096);
     fmt::LineBuilder(pending_, chain_)
-        .Field("ZANVERO-RUN-JOURNAL").Field("2").Field(copy ? "copy" : "rename")
+        .Field("ZANVERO-RUN-JOURNAL").Number(fmt::Version).Field(copy ? "copy" : "rename")
         .Number(static_cast<std::int64_t>(plan.size())).Number(startedAt_).End();
     for (size_t i = 0; i < plan.size(); ++i) {
         PlannedEntry& entry = plan[i];
@@ -119,7 +119,8 @@ bool RunJournal::Replacing(int i, const TrashSlot& slot, const FileStamp& replac
         return false;
     fmt::LineBuilder(pending_, chain_).Field("T").Number(i).Path(slot.FilesPath).Path(slot.InfoPath)
         .Stamp(replaced).End();
-    return Write(why);
+    // On disk before the file moves: after a power cut undo finds it in the Trash.
+    return Write(why) && Flush(why);
 }
 
 bool RunJournal::Done(int i, QString& why)

@@ -72,8 +72,8 @@ bool MarkKept(Journal& journal);
 // flushed to disk at most about once a second and at the end, never once per
 // file: a kill or a power cut loses at most the newest of them, and undo
 // knows a file whose record was lost by its stamp. A record that must be on
-// file before its step (a copy's stamp, a file going to the Trash) is
-// written at once.
+// file before its step (a copy's stamp) is written at once, and one of a
+// file going to the Trash is also flushed to disk before the file moves.
 //
 // The journal is locked from Open until it is destroyed, so that no other
 // window touches it while its run works. A journal that cannot be written

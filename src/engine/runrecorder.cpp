@@ -16,7 +16,7 @@ RunRecorder::RunRecorder(JournalMode mode, WorkReporter& reporter, const std::ve
     paths.reserve(queue.size());
     for (const FileRow& row : queue)
         paths.push_back(row.SourcePath());
-    stampReader_ = std::make_unique<StampReader>(std::move(paths));
+    stampReader_ = std::make_unique<StampReader>(std::move(paths), fileSystems_);
 }
 
 void RunRecorder::Planned(const std::vector<EntryStep>& plan)
@@ -47,7 +47,7 @@ void RunRecorder::Planned(const std::vector<EntryStep>& plan)
 FileStamp RunRecorder::SourceStampOf(const EntryStep& step, const std::vector<FileStamp>& read)
 {
     const auto i = static_cast<size_t>(step.Index);
-    return i < read.size() ? read[i] : StampOf(step.Source);
+    return i < read.size() ? read[i] : StampOf(step.Source, fileSystems_);
 }
 
 int RunRecorder::PlanIndex(int i) const
@@ -74,34 +74,37 @@ void RunRecorder::After(const EntryStep& step, EntryResult result)
     if (mode_ != JournalMode::Rename || result != EntryResult::Done || p < 0)
         return;
     NoteChanged(plan_[static_cast<size_t>(p)].Source);
+    NoteDone(plan_[static_cast<size_t>(p)].Source);
     RecordDone(p);
 }
 
-bool RunRecorder::Copy(const EntryStep& step)
+EntryResult RunRecorder::Copy(const EntryStep& step)
 {
     const int p = PlanIndex(step.Index);
     if (p < 0)
-        return false;
+        return EntryResult::Failed;
     const PlannedEntry& entry = plan_[static_cast<size_t>(p)];
-    PendingCopy copy(entry.Source, entry.Target, entry.Temp);
+    PendingCopy copy(entry.Source, entry.Target, entry.Temp, &fileSystems_);
     if (!copy.Ok())
-        return false;
+        return EntryResult::Failed;
     QString why;
     if (journal_)
         Note(journal_->Copied(p, copy.Stamp(), why), why);
     TrashSlot slot;
-    if (!MoveAside(p, entry.Target, slot))
-        return false;
+    const EntryResult aside = MoveAside(p, entry.Target, slot);
+    if (aside != EntryResult::Done)
+        return aside;
     NoteChanged(entry.Target);
     if (!copy.Place()) {
         if (!slot.IsNull())
             RestoreFromTrash(slot, entry.Target);
-        return false;
+        return EntryResult::Failed;
     }
     if (!slot.IsNull())
         reporter_.Log(QStringLiteral("Replaced: ") + entry.Target + QStringLiteral(" (moved to the Trash)"));
+    NoteDone(entry.Target);
     RecordDone(p);
-    return true;
+    return EntryResult::Done;
 }
 
 // The folder of a file the run changed, to be put on disk at the end. Runs
@@ -116,6 +119,11 @@ void RunRecorder::NoteChanged(const QString& path)
     changedFolders_.insert(lastChanged_);
 }
 
+void RunRecorder::NoteDone(const QString& path)
+{
+    ++doneIn_[QFileInfo(path).path()];
+}
+
 void RunRecorder::RecordDone(int p)
 {
     QString why;
@@ -126,49 +134,75 @@ void RunRecorder::RecordDone(int p)
 }
 
 // A file of the target's name goes to the Trash, recorded before it moves.
-bool RunRecorder::MoveAside(int p, const QString& target, TrashSlot& slot)
+// Refused when no Trash takes it; Failed for a folder of that name.
+EntryResult RunRecorder::MoveAside(int p, const QString& target, TrashSlot& slot)
 {
-    const FileStamp old = StampOf(target);
+    const FileStamp old = StampOf(target, fileSystems_);
     if (!old.Valid)
-        return true;
+        return EntryResult::Done;
     const QFileInfo file(target);
     if (file.isDir() && !file.isSymLink())
-        return false;
+        return EntryResult::Failed;
     QString why;
     slot = ReserveTrashSlot(target, why);
     if (slot.IsNull())
-        return false;
+        return EntryResult::Refused;
     if (journal_)
         Note(journal_->Replacing(p, slot, old, why), why);
-    if (!MoveIntoTrash(target, slot))
-        return false;
+    if (!MoveIntoTrash(target, slot)) {
+        slot = {};
+        return EntryResult::Refused;
+    }
     trashFolders_.insert(QFileInfo(slot.FilesPath).path());
-    return true;
+    return EntryResult::Done;
 }
 
-void RunRecorder::Finish()
+QSet<QString> RunRecorder::FlushFailures()
+{
+    QSet<QString> failed;
+    const auto check = [&](const QString& why, const QString& folder) {
+        if (why.isEmpty())
+            return;
+        reporter_.Log(NotSavedLine(why));
+        failed.insert(folder);
+    };
+    if (mode_ == JournalMode::Copy && !changedFolders_.isEmpty()) {
+        // The copies' data and names in one call.
+        const QString why = SyncFileSystemOf(*changedFolders_.cbegin());
+        if (!why.isEmpty()) {
+            reporter_.Log(NotSavedLine(why));
+            failed = changedFolders_;
+        }
+    }
+    for (const QString& folder : std::as_const(changedFolders_))
+        if (!failed.contains(folder))
+            check(SyncFolder(folder), folder);
+    for (const QString& folder : std::as_const(trashFolders_)) {
+        check(SyncFolder(folder), {});
+        check(SyncFolder(QFileInfo(folder).path() + QStringLiteral("/info")), {});
+    }
+    return failed;
+}
+
+int RunRecorder::Finish()
 {
     if (finished_)
-        return;
+        return 0;
     finished_ = true;
     stampReader_.reset();
     if (!planned_) { // the run ended in its preview: it touched no file
         if (journal_)
             journal_->Discard();
         journal_.reset();
-        return;
+        return 0;
     }
-    if (mode_ == JournalMode::Copy && !changedFolders_.isEmpty())
-        SyncFileSystemOf(*changedFolders_.cbegin()); // the copies' data and names in one call
-    for (const QString& folder : std::as_const(changedFolders_))
-        SyncFolder(folder);
-    for (const QString& folder : std::as_const(trashFolders_)) {
-        SyncFolder(folder);
-        SyncFolder(QFileInfo(folder).path() + QStringLiteral("/info"));
-    }
+    int unsaved = 0;
+    for (const QString& folder : FlushFailures())
+        unsaved += doneIn_.value(folder);
     QString why;
     if (journal_)
         Note(journal_->Finish(why), why);
+    return unsaved;
 }
 
 std::optional<bool> RunRecorder::Undoable() const

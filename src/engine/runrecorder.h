@@ -4,6 +4,7 @@
 #include "engine/runwork.h"
 #include "platform/stampreader.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -31,12 +32,13 @@ public:
     // Rename mode: the entry's outcome.
     void After(const EntryStep& step, EntryResult result);
     // Copy mode: copies the entry to its target. A file of the target's name
-    // goes to the Trash first; false, with nothing changed, when the copy
-    // fails or no Trash takes that file.
-    bool Copy(const EntryStep& step);
+    // goes to the Trash first. Refused, with nothing changed, when no Trash
+    // takes that file; Failed, with nothing changed, when the copy fails.
+    EntryResult Copy(const EntryStep& step);
     // Puts the run's files and folder entries on disk and marks the journal
-    // finished.
-    void Finish();
+    // finished. A flush that fails is logged ("Not saved to disk: "); returns
+    // how many of the files done are not known to be on disk (0 the second time).
+    int Finish();
     // After Finish(): whether Undo Last Run can take back this run, known
     // only when its journal was written whole (else the newest journal on
     // disk is another run's).
@@ -44,10 +46,13 @@ public:
 
 private:
     int PlanIndex(int i) const;
-    static FileStamp SourceStampOf(const EntryStep& step, const std::vector<FileStamp>& read);
+    FileStamp SourceStampOf(const EntryStep& step, const std::vector<FileStamp>& read);
     void RecordDone(int p);
     void NoteChanged(const QString& path);
-    bool MoveAside(int p, const QString& target, TrashSlot& slot);
+    void NoteDone(const QString& path);
+    // The folders whose flush failed, each failure logged.
+    QSet<QString> FlushFailures();
+    EntryResult MoveAside(int p, const QString& target, TrashSlot& slot);
     // Checks a journal write; the first failure is logged, and undo is off.
     void Note(bool written, const QString& why);
 
@@ -57,11 +62,13 @@ private:
     std::vector<int> planIndex_; // entry -> plan index, -1 when not planned
     std::unique_ptr<RunJournal> journal_;
     QString unavailable_; // why no journal could be opened
+    FileSystemIds fileSystems_; // looked up once per file system for the run
     std::unique_ptr<StampReader> stampReader_;
     bool planned_ = false;
     QSet<QString> changedFolders_;
     QString lastChanged_; // the folder last put in changedFolders_
     QSet<QString> trashFolders_;
+    QHash<QString, int> doneIn_; // folder -> files done in it
     int done_ = 0; // entries recorded done in the journal
     bool finished_ = false;
 };

@@ -68,7 +68,9 @@ void RunState::StopAt(int from)
         Outcome.Marks[static_cast<size_t>(j)] = false;
     if (Outcome.Cancelled)
         Reporter.Log(CancelledLine(from, Count()));
-    Recorder.Finish();
+    const int unsaved = Recorder.Finish();
+    Outcome.Files.Handled -= unsaved;
+    Outcome.Files.Unsaved += unsaved;
     if (Input.Hooks.Ended)
         Input.Hooks.Ended();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/preview.h"
 #include "engine/runmodes.h"
+#include "platform/noreplace.h"
 #include "platform/platformerror.h"
 
 namespace {
@@ -18,6 +19,11 @@ bool PreviewReporting(const std::vector<FileRow>& queue, const NamingOptions& op
 }
 } // namespace
 
+QString NotSavedLine(const QString& why)
+{
+    return QStringLiteral("Not saved to disk: ") + why;
+}
+
 QString CancelledLine(int done, int total)
 {
     return QStringLiteral("Run cancelled after %1 of %2 files.").arg(done).arg(total);
@@ -28,6 +34,7 @@ RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter)
     RunOutcome outcome;
     outcome.Total = static_cast<int>(input.Queue.size());
     const bool rename = input.Options.Mode == RenameMode::RenameInPlace;
+    ForgetNoReplaceWays();
     // The files' stamps are read while the preview is made.
     RunRecorder recorder(rename ? JournalMode::Rename : JournalMode::Copy, reporter, input.Queue);
     try {
@@ -81,6 +88,8 @@ QString RunSummary(const FileTally& files, RenameMode mode, bool undoable)
         text += QStringLiteral(", %1 refused").arg(files.Refused);
     if (files.Failed != 0)
         text += QStringLiteral(", %1 failed").arg(files.Failed);
+    if (files.Unsaved != 0)
+        text += QStringLiteral(", not saved to disk");
     if (undoable)
         text += QStringLiteral(", undo with Edit > Undo Last Run");
     return text;

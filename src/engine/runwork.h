@@ -75,6 +75,7 @@ struct FileTally {
     int Handled = 0;
     int Refused = 0;
     int Failed = 0;
+    int Unsaved = 0; // renamed or copied, but the flush to disk failed: not in Handled
 };
 
 // What a run did, for the window to apply in this order: output list, marks,
@@ -116,10 +117,14 @@ struct PreviewOutcome {
 PreviewOutcome ExecutePreview(const std::vector<FileRow>& queue, const NamingOptions& options,
                               WorkReporter& reporter);
 
+// The line logged for a flush to disk that failed (`why`: the path and the reason).
+QString NotSavedLine(const QString& why);
+
 // The line logged when a run is cancelled with entries left.
 QString CancelledLine(int done, int total);
 
 // What a run did, for the window's status bar: "Renamed N files" or "Copied
-// N files", then ", K refused, F failed" where not zero, then ", undo with
-// Edit > Undo Last Run" when it can be undone.
+// N files", then ", K refused, F failed" where not zero, ", not saved to
+// disk" when a flush failed, then ", undo with Edit > Undo Last Run" when it
+// can be undone.
 QString RunSummary(const FileTally& files, RenameMode mode, bool undoable);

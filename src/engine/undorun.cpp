@@ -7,6 +7,7 @@
 #include "catalogue/fileinfo.h"
 #include "platform/durable.h"
 #include "platform/fileops.h"
+#include "platform/noreplace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +35,7 @@ struct Undo {
     QSet<QString> Folders;
     std::vector<int> TakenBack; // entries as they were before the run, now or by an earlier undo
     int Refusals = 0;
+    FileSystemIds FileSystems {};
 
     void Refuse(const QString& path, const QString& why, Retry retry)
     {
@@ -58,14 +61,34 @@ QString SystemText()
     return QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
+bool IsEmptyFile(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+// On a disk without the rename flag and links the new name is reserved by
+// an empty file first, and the rename goes over it: a run killed in between
+// left that empty file under the new name while the entry's file stayed
+// where it was (`fileStayed`). It goes, so that the name is free again.
+void RemoveLeftReservation(Undo& undo, const JournalEntry& entry, bool fileStayed)
+{
+    if (undo.Run.Finished || entry.Done || !fileStayed || !IsEmptyFile(entry.Target))
+        return;
+    if (RemoveFile(entry.Target))
+        undo.Changed(entry.Target);
+}
+
 // True when the entry is as it was before the run.
 bool RenameBack(Undo& undo, const JournalEntry& entry)
 {
-    const FileStamp now = StampOf(entry.Target);
+    if (!entry.Done)
+        RemoveLeftReservation(undo, entry, StampOf(entry.Source, undo.FileSystems) == entry.SourceStamp);
+    const FileStamp now = StampOf(entry.Target, undo.FileSystems);
     if (!entry.Done) {
         // A run that stopped: the entry it was renaming, or one whose record
         // a power cut lost. Only the file itself under its new name counts.
-        if (undo.Run.Finished || now != entry.SourceStamp || StampOf(entry.Source).Valid)
+        if (undo.Run.Finished || now != entry.SourceStamp || StampOf(entry.Source, undo.FileSystems).Valid)
             return false;
     }
     if (now == entry.SourceStamp) {
@@ -79,7 +102,7 @@ bool RenameBack(Undo& undo, const JournalEntry& entry)
             undo.Refuse(entry.Target, QStringLiteral(": its old name %1 is taken").arg(NameOfPath(entry.Source)), Retry::Possible);
         else
             undo.Refuse(entry.Target, SystemText(), Retry::Possible);
-    } else if (StampOf(entry.Source) == entry.SourceStamp) {
+    } else if (StampOf(entry.Source, undo.FileSystems) == entry.SourceStamp) {
         undo.Outcome.Renamed.emplace_back(entry.Target, entry.Source); // an undo that was cut short did this one
         return true;
     } else if (!now.Valid) {
@@ -92,7 +115,7 @@ bool RenameBack(Undo& undo, const JournalEntry& entry)
 
 void RemoveTemp(Undo& undo, const JournalEntry& entry)
 {
-    const FileStamp temp = StampOf(entry.Temp);
+    const FileStamp temp = StampOf(entry.Temp, undo.FileSystems);
     // A copy cut short has no stamp recorded; the name is this run's own.
     if (temp.Valid && (!entry.Copy.Valid || temp == entry.Copy) && RemoveFile(entry.Temp))
         undo.Changed(entry.Temp);
@@ -101,14 +124,14 @@ void RemoveTemp(Undo& undo, const JournalEntry& entry)
 // True when the file the copy replaced is back under its name.
 bool BringBackReplaced(Undo& undo, const JournalEntry& entry)
 {
-    if (StampOf(entry.Replaced.FilesPath) == entry.ReplacedStamp) {
+    if (StampOf(entry.Replaced.FilesPath, undo.FileSystems) == entry.ReplacedStamp) {
         if (RestoreFromTrash(entry.Replaced, entry.Target)) {
             undo.Changed(entry.Target);
             return true;
         }
         undo.Refuse(entry.Target, QStringLiteral(": the file it replaced cannot come back from the Trash") + SystemText(),
                     Retry::Possible);
-    } else if (StampOf(entry.Target) == entry.ReplacedStamp) {
+    } else if (StampOf(entry.Target, undo.FileSystems) == entry.ReplacedStamp) {
         ReleaseTrashSlot(entry.Replaced); // it never went, or it is back already
         return true;
     } else if (entry.Done) {
@@ -120,10 +143,12 @@ bool BringBackReplaced(Undo& undo, const JournalEntry& entry)
 // True when the entry is as it was before the run.
 bool RemoveCopy(Undo& undo, const JournalEntry& entry)
 {
+    const bool copyStayed = entry.Copy.Valid && StampOf(entry.Temp, undo.FileSystems) == entry.Copy;
     RemoveTemp(undo, entry);
+    RemoveLeftReservation(undo, entry, copyStayed);
     if (!entry.Copy.Valid)
         return false;
-    const FileStamp now = StampOf(entry.Target);
+    const FileStamp now = StampOf(entry.Target, undo.FileSystems);
     bool removed = false;
     if (now == entry.Copy) {
         if (!RemoveFile(entry.Target)) {
@@ -143,10 +168,13 @@ bool RemoveCopy(Undo& undo, const JournalEntry& entry)
     return entry.Replaced.IsNull() ? removed : BringBackReplaced(undo, entry);
 }
 
-void SyncChanged(const QSet<QString>& folders)
+void SyncChanged(const QSet<QString>& folders, WorkReporter& reporter)
 {
-    for (const QString& folder : folders)
-        SyncFolder(folder);
+    for (const QString& folder : folders) {
+        const QString failed = SyncFolder(folder);
+        if (!failed.isEmpty())
+            reporter.Log(NotSavedLine(failed));
+    }
 }
 
 // Hands log lines to a function; no progress, never cancelled.
@@ -188,6 +216,7 @@ bool FinishedWith(const Undo& undo)
 UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter)
 {
     Undo undo { journal, reporter, {}, {}, {} };
+    ForgetNoReplaceWays();
     const int total = static_cast<int>(journal.Entries.size());
     int passed = 0;
     for (int i = total - 1; i >= 0; --i, ++passed) {
@@ -202,7 +231,7 @@ UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter)
         if (journal.Mode == JournalMode::Rename ? RenameBack(undo, entry) : RemoveCopy(undo, entry))
             undo.TakenBack.push_back(i);
     }
-    SyncChanged(undo.Folders);
+    SyncChanged(undo.Folders, reporter);
     if (undo.Outcome.Cancelled)
         reporter.Log(CancelledLine(passed, total));
     else
@@ -224,13 +253,19 @@ void KeepRun(Journal& journal)
     LineReporter reporter(quiet);
     Undo undo { journal, reporter, {}, {}, {} };
     for (const JournalEntry& entry : journal.Entries) {
-        if (journal.Mode != JournalMode::Copy || entry.Done)
+        if (entry.Done)
             continue;
+        if (journal.Mode == JournalMode::Rename) {
+            RemoveLeftReservation(undo, entry, StampOf(entry.Source, undo.FileSystems) == entry.SourceStamp);
+            continue;
+        }
+        const bool copyStayed = entry.Copy.Valid && StampOf(entry.Temp, undo.FileSystems) == entry.Copy;
         RemoveTemp(undo, entry);
-        if (!StampOf(entry.Target).Valid && !entry.Replaced.IsNull())
+        RemoveLeftReservation(undo, entry, copyStayed);
+        if (!StampOf(entry.Target, undo.FileSystems).Valid && !entry.Replaced.IsNull())
             BringBackReplaced(undo, entry);
     }
-    SyncChanged(undo.Folders);
+    SyncChanged(undo.Folders, reporter);
     MarkKept(journal);
 }
 

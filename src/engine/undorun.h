@@ -42,9 +42,9 @@ UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter);
 // The same with its log lines handed to `log`.
 UndoOutcome UndoRun(Journal& journal, const UndoLogLine& log);
 
-// An unfinished run the user keeps: its temporary copies go, a file that an
-// unfinished copy had moved to the Trash gets its name back, and the journal
-// is marked kept.
+// An unfinished run the user keeps: its temporary copies and the empty files
+// that reserved a new name go, a file that an unfinished copy had moved to
+// the Trash gets its name back, and the journal is marked kept.
 void KeepRun(Journal& journal);
 
 // Gives the rename list's entries that were renamed back their old names,

@@ -1,5 +1,6 @@
 #include "platform/fileops.h"
 
+#include "platform/noreplace.h"
 #include "platform/platformerror.h"
 
 #include <QByteArray>
@@ -21,24 +22,6 @@ bool StatOf(const QString& path, struct stat& st)
 QString SystemText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// renameat2(RENAME_NOREPLACE); where the file system has no such flag, a
-// hard link refuses a taken name just the same. errno tells why it failed.
-bool RenameAtNoReplace(int fromFd, const char* from, int toFd, const char* to)
-{
-    if (::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL)
-        return false;
-    if (::linkat(fromFd, from, toFd, to, 0) != 0)
-        return false;
-    if (::unlinkat(fromFd, from, 0) == 0)
-        return true;
-    const int error = errno;
-    ::unlinkat(toFd, to, 0);
-    errno = error;
-    return false;
 }
 } // namespace
 
@@ -111,7 +94,7 @@ bool FolderHandle::RenameNoReplace(const QString& oldName, const QString& newNam
 {
     const QByteArray from = QFile::encodeName(oldName);
     const QByteArray to = QFile::encodeName(newName);
-    return RenameAtNoReplace(fd_, from.constData(), fd_, to.constData());
+    return RenameAtNoReplace(fd_, from.constData(), fd_, to.constData(), device_);
 }
 
 bool MoveNoReplace(const QString& from, const QString& to)

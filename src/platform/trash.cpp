@@ -1,6 +1,8 @@
 #include "platform/trash.h"
 
+#include "platform/durable.h"
 #include "platform/fileops.h"
+#include "platform/mountpoint.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,17 +29,25 @@ QString HomeTrash()
     return QDir::cleanPath(data) + QStringLiteral("/Trash");
 }
 
-// The device of a path, or of its nearest existing ancestor.
-dev_t DeviceOf(QString path)
+// The path itself, or its nearest ancestor that exists, made canonical.
+QString ExistingAncestor(QString path)
 {
     struct stat st {};
     while (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) != 0) {
         const QString parent = QFileInfo(path).path();
         if (parent == path)
-            return 0;
+            return {};
         path = parent;
     }
-    return st.st_dev;
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// The device of a path, or of its nearest existing ancestor.
+dev_t DeviceOf(const QString& path)
+{
+    struct stat st {};
+    const QString existing = ExistingAncestor(path);
+    return !existing.isEmpty() && ::stat(QFile::encodeName(existing).constData(), &st) == 0 ? st.st_dev : 0;
 }
 
 // The mount point of the file system holding `folder` (a canonical path).
@@ -100,8 +110,10 @@ QString WriteInfo(const QString& trash, const QString& name, const QString& orig
             continue;
         if (fd < 0)
             return {};
-        const bool written = ::write(fd, text.constData(), static_cast<size_t>(text.size())) == text.size();
-        if (::close(fd) == 0 && written)
+        // On disk with the journal's record, before the file moves.
+        const bool written = ::write(fd, text.constData(), static_cast<size_t>(text.size())) == text.size()
+            && ::fdatasync(fd) == 0;
+        if (::close(fd) == 0 && written && SyncFolder(trash + QStringLiteral("/info")).isEmpty())
             return candidate;
         ::unlink(QFile::encodeName(info).constData());
         return {};
@@ -125,13 +137,16 @@ TrashPlace PlaceFor(const QString& path, QString& why)
         return {};
     }
     const QString home = HomeTrash();
-    if (DeviceOf(home) == st.st_dev) {
+    const MountPoint mount = MountPointOf(folder);
+    // A bind mount of the home's file system is another mount: a move from
+    // it into the home Trash would fail (EXDEV).
+    if (mount.IsNull() ? DeviceOf(home) == st.st_dev : MountPointOf(ExistingAncestor(home)).Id == mount.Id) {
         if (MakeTrash(home))
             return { home, {} };
         why = QStringLiteral("the Trash %1 cannot be made").arg(home);
         return {};
     }
-    const QString top = TopDirOf(folder, st.st_dev);
+    const QString top = mount.IsNull() ? TopDirOf(folder, st.st_dev) : mount.Path;
     const QString trash = TopDirTrash(top);
     if (trash.isEmpty())
         why = QStringLiteral("no Trash can take files of %1").arg(top);

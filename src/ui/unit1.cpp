@@ -5,6 +5,8 @@
 #include "ui/dialoghooks.h"
 #include "ui/globals.h"
 #include "ui/shelltreeview.h"
+#include "ui/takenfeeder.h"
+#include "ui/worksession.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -28,7 +30,9 @@ TForm1::TForm1(QWidget* parent)
       lister_([this](const ListingRequest& request, std::vector<FileRow> rows) { ListingArrived(request, std::move(rows)); })
 {
     BuildForm1(this, ui_);
+    WireWork();
     WireViews();
+    WireTaken();
     WireControls();
     WireUndo();
     resize(847, 656);
@@ -44,7 +48,8 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1()
 {
-    work_.Cancel(); // the members' end waits for it
+    taken_.reset();
+    session_.reset(); // cancels the work and waits for it
     // The controls outlive the models and the log below; they must not call
     // back into a window that is being taken apart.
     for (QObject* child : findChildren<QObject*>())
@@ -87,7 +92,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     // Work under way stops after its current file and closes the window
     // once its closing steps are done.
-    if (work_.Busy()) {
+    if (session_->Busy()) {
         closeAfterWork_ = true;
         cancelButtonClick();
         event->ignore();

@@ -5,21 +5,21 @@
 #include "catalogue/renamelist.h"
 #include "engine/errorlog.h"
 #include "engine/renamerun.h"
-#include "engine/takenreader.h"
-#include "engine/workthread.h"
+#include "engine/runwork.h"
 #include "naming/naming.h"
 #include "ui/helprouter.h"
 #include "ui/unit1ui.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <vector>
 
-class QShortcut;
+class ColumnFitter;
+class TakenFeeder;
+class WorkSession;
 class TDropHandler;
 class TListView;
 class UndoController;
@@ -28,6 +28,9 @@ struct RememberedValue;
 // The main window. Its handlers read the controls, call the logic of
 // naming/, catalogue/ and engine/, and show the result; an error that a
 // handler does not catch is shown in the error box and the window goes on.
+// Its parts, each with a file of its own: the work session (long work, its
+// progress, Cancel and the lock of the controls), the undo controller, the
+// "Taken" feeder and the column fitters of both lists.
 class TForm1 : public QMainWindow, private RunObserver {
     Q_OBJECT
 public:
@@ -41,7 +44,7 @@ public:
     void LoadFolder(const QString& folder);
     void UpdateCounts();
     // True while a preview or a run works on the worker thread.
-    bool Working() const { return work_.Busy(); }
+    bool Working() const;
     // True while a folder listing is under way.
     bool Listing() const { return lister_.Busy(); }
     // Hooks every later run calls per entry, on the worker thread: a record
@@ -116,6 +119,7 @@ private:
     bool FormClose();
     void WireControls();
     void WireViews();
+    void WireColumnFitting();
     // Runs one handler: an uncaught error goes to the error box, then the
     // lines it logged are moved into the log's text box in one append.
     void Guard(const std::function<void()>& handler);
@@ -131,15 +135,13 @@ private:
     void ListingArrived(const ListingRequest& request, std::vector<FileRow> rows);
     void ShowListingUnderWay(bool underWay);
 
-    // Long work: `work` runs on the worker thread while the window stays
-    // usable for looking, then `finished` runs here.
+    // Long work (worksession.h): `work` runs on the worker thread while the
+    // window stays usable for looking, then `finished` runs here.
+    void WireWork();
     void StartWork(std::function<void(WorkReporter&)> work, std::function<void()> finished);
+    // What else changes while work runs: sorting, dropping, the menu items.
     void SetWorking(bool working);
-    // Enables a control, or, while work runs, the state it gets back at the end.
-    void SetControlEnabled(QWidget* control, bool enabled);
-    void ShowWorkReport();
     void WorkEnded();
-    void PauseTakenReading();
     RunContext Context();
     void FinishPreview(PreviewOutcome outcome);
     // The status bar tells what the last run did until the next action.
@@ -156,16 +158,13 @@ private:
     void SetProgressPosition(int position) override;
     QString TreeFolderPath() override;
     void ListFolder(const QString& folder, std::vector<FileRow> rows) override;
-    void ShowPendingProgress();
     // Undo Last Run (unit1undo.cpp): the controller, and the menu item's state.
     void WireUndo();
     void UpdateUndoAction();
 
-    // The rename list's capture times: read in the background, rows in view first.
-    void FeedTakenReader();
-    void RequestVisibleTaken();
-    void TakenRead(const QList<TakenResult>& results);
-    void ShowTakenProgress();
+    // The rename list's capture times (takenfeeder.h) and a sort waiting for them.
+    void WireTaken();
+    void ShowTakenProgress(int read, int total);
     // Rows queued after a sort no longer follow it: the indicator goes.
     void ForgetReadyListSort(int countBefore);
 
@@ -176,21 +175,17 @@ private:
     std::vector<Companion> companions_; // shown in the output list after their entries
     ErrorLog log_;
     THelpRouter HelpRouter1;
-    WorkThread work_;
+    // Declared after the lists it works on, so that it ends before them.
+    std::unique_ptr<WorkSession> session_;
     FolderLister lister_;
     EntryHooks runHooks_;
-    // The controls that could change what the work sees, with their state before it.
-    QList<std::pair<QWidget*, bool>> lockedControls_;
     UndoController* undo_ = nullptr;
-    QShortcut* cancelShortcut_ = nullptr; // Escape, only while work runs
+    ColumnFitter* folderFit_ = nullptr;
+    ColumnFitter* readyFit_ = nullptr;
     TDropHandler* dropHandler_ = nullptr;  // refuses drops while work runs
     bool closeAfterWork_ = false; // the user said Yes to closing while work ran
     bool closeConfirmed_ = false;
-    int pendingProgress_ = -1; // a position not drawn yet
-    QElapsedTimer progressDrawn_;
-    TakenReader takenReader_;
-    int takenCursor_ = 0; // rows before it have been handed to the reader
-    std::optional<Qt::SortOrder> takenSortWaiting_; // a sort by "Taken" waiting for the times
+    std::unique_ptr<TakenFeeder> taken_;
 };
 
 // The default output folder: "olstrade" in the user's home folder.

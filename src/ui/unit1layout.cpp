@@ -21,7 +21,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
+// The window's width at a first start, and the least width either list gets then.
+constexpr int FirstWidth = 847;
+constexpr int MinimumListWidth = 200;
+
 QFrame* Panel(const char* name, QFrame::Shadow bevel, QBoxLayout::Direction direction)
 {
     auto* panel = Named(new QFrame, name);
@@ -74,6 +80,7 @@ QWidget* LeftColumn(Form1Ui& ui)
     auto* sheet = Panel("TabSheet5", QFrame::Plain, QBoxLayout::TopToBottom);
     sheet->layout()->addWidget(tree);
     pages->addTab(sheet, QStringLiteral("Directory && Files"));
+    ui.LockedWhileWorking.append(sheet);
 
     auto* bar = Named(new QToolBar, "ToolBar1");
     bar->setOrientation(Qt::Vertical);
@@ -89,13 +96,18 @@ QWidget* LeftColumn(Form1Ui& ui)
 
     auto* panel2 = Panel("Panel2", QFrame::Raised, QBoxLayout::TopToBottom);
     auto* layout = static_cast<QBoxLayout*>(panel2->layout());
-    layout->addWidget(FilterStrip(ui));
+    QWidget* filter = FilterStrip(ui);
+    layout->addWidget(filter);
+    ui.LockedWhileWorking.append(filter);
+    ui.LockedWhileWorking.append(bar);
     layout->addLayout(listRow, 1);
     layout->addWidget(StatusBar("StatusBar2", ui.StatusBar2Panel));
 
+    // Both the tree and the folder list grow with the window.
     auto* splitter = Splitter("Splitter1", Qt::Vertical);
     splitter->addWidget(pages);
     splitter->addWidget(panel2);
+    splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({185, 400});
     auto* panel1 = Panel("Panel1", QFrame::Plain, QBoxLayout::TopToBottom);
@@ -111,6 +123,7 @@ QWidget* MiddleColumn(Form1Ui& ui)
     ui.ToolButton8 = AddToolButton(bar, "ToolButton8", QStringLiteral("Clear"),
                                    QStringLiteral("Clear 'Files to name' list"));
     ui.readyListView = Named(new TListView, "readyListView");
+    ui.LockedWhileWorking.append(bar);
     auto* sheet = Panel("TabSheet4", QFrame::Plain, QBoxLayout::TopToBottom);
     sheet->layout()->addWidget(bar);
     sheet->layout()->addWidget(ui.readyListView);
@@ -129,12 +142,24 @@ void BuildMenu(QMainWindow* form, Form1Ui& ui)
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* file = Named(bar->addMenu(QStringLiteral("&File")), "d1");
     ui.Exit1 = Named(file->addAction(QStringLiteral("E&xit")), "Exit1");
+    // Ctrl+Q where the desktop's key scheme names no key for quitting (Windows closes by Alt+F4).
+    ui.Exit1->setShortcuts(QKeySequence::Quit);
+    if (ui.Exit1->shortcuts().isEmpty())
+        ui.Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     ui.Edit1 = Named(bar->addMenu(QStringLiteral("&Edit")), "Edit1");
     ui.UndoRun1 = Named(ui.Edit1->addAction(QStringLiteral("&Undo Last Run")), "UndoRun1");
     ui.UndoRun1->setEnabled(false);
+    // A text box with the focus takes Ctrl+Z as its own undo first.
+    ui.UndoRun1->setShortcut(QKeySequence::Undo);
+    Named(ui.Edit1->addSeparator(), "N2");
+    ui.Remove1 = Named(ui.Edit1->addAction(QStringLiteral("&Remove")), "Remove1");
+    ui.Remove1->setShortcut(QKeySequence::Delete);
+    // Delete acts on the queue only while the queue has the focus (see BuildForm1).
+    ui.Remove1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     Named(bar->addMenu(QStringLiteral("&Action")), "Action1")->menuAction()->setVisible(false);
     QMenu* help = Named(bar->addMenu(QStringLiteral("&Help")), "Help1");
     ui.Content1 = Named(help->addAction(QStringLiteral("&Content")), "Content1");
+    ui.Content1->setShortcut(QKeySequence::HelpContents);
     Named(help->addSeparator(), "N1");
     ui.About1 = Named(help->addAction(QStringLiteral("&About")), "About1");
 }
@@ -158,20 +183,32 @@ void BuildForm1(QMainWindow* form, Form1Ui& ui)
     form->setWindowIcon(AppIcon());
     BuildMenu(form, ui);
 
+    // A splitter gives a window's growth to its stretching parts in the
+    // proportion of their widths, and none to the others: the lists take it
+    // all, the right column keeps the width its controls ask for.
+    QWidget* right = BuildRightColumn(ui);
+    const int rightWidth = right->sizeHint().width();
+    // The queue gets a little more: it shows the capture times beside the names.
+    const int listsWidth = std::max(2 * MinimumListWidth, FirstWidth - rightWidth);
+    const int folderWidth = listsWidth * 9 / 20;
+    const int queueWidth = listsWidth - folderWidth;
     auto* inner = Splitter("Splitter3", Qt::Horizontal);
     inner->addWidget(MiddleColumn(ui));
-    inner->addWidget(BuildRightColumn(ui));
-    inner->setStretchFactor(1, 1);
-    inner->setSizes({201, 420});
+    inner->addWidget(right);
+    inner->setStretchFactor(0, 1);
+    inner->setStretchFactor(1, 0);
+    inner->setSizes({queueWidth, rightWidth});
     auto* panel4 = Panel("Panel4", QFrame::Plain, QBoxLayout::LeftToRight);
     panel4->layout()->addWidget(inner);
 
     auto* outer = Splitter("Splitter2", Qt::Horizontal);
     outer->addWidget(LeftColumn(ui));
     outer->addWidget(panel4);
+    outer->setStretchFactor(0, 1);
     outer->setStretchFactor(1, 1);
-    outer->setSizes({217, 624});
+    outer->setSizes({folderWidth, queueWidth + rightWidth});
     form->setCentralWidget(outer);
+    ui.readyListView->addAction(ui.Remove1);
     ui.summaryBar = form->statusBar();
     ui.summaryBar->setObjectName(QStringLiteral("summaryBar"));
 

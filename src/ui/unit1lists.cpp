@@ -9,6 +9,8 @@
 #include "ui/listview.h"
 #include "ui/outputlistbox.h"
 #include "ui/shelltreeview.h"
+#include "ui/takenfeeder.h"
+#include "ui/worksession.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -21,7 +23,7 @@
 void TForm1::LoadFolder(const QString& folder)
 {
     // While work runs the folder list holds what the work was given.
-    if (!ListingEnabled || work_.Busy())
+    if (!ListingEnabled || session_->Busy())
         return;
     CurrentFolder = folder;
     const QHeaderView& header = *ui_.folderListView->horizontalHeader();
@@ -76,7 +78,7 @@ void TForm1::Button3Click()
 
 void TForm1::ToolButton1Click()
 {
-    if (work_.Busy())
+    if (session_->Busy())
         return;
     ClearRunSummary();
     Guard([this] {
@@ -90,7 +92,7 @@ void TForm1::ToolButton1Click()
 
 void TForm1::ToolButton3Click()
 {
-    if (work_.Busy())
+    if (session_->Busy())
         return;
     ClearRunSummary();
     Guard([this] {
@@ -103,7 +105,7 @@ void TForm1::ToolButton3Click()
 
 void TForm1::ToolButton7Click()
 {
-    if (work_.Busy())
+    if (session_->Busy())
         return;
     ClearRunSummary();
     Guard([this] {
@@ -114,12 +116,12 @@ void TForm1::ToolButton7Click()
 
 void TForm1::ToolButton8Click()
 {
-    if (work_.Busy())
+    if (session_->Busy())
         return;
     ClearRunSummary();
     Guard([this] {
         readyList_.Clear();
-        takenReader_.Clear();
+        taken_->Clear();
         UpdateCounts();
     });
 }
@@ -128,8 +130,8 @@ void TForm1::ToolButton8Click()
 void TForm1::UpdateCounts()
 {
     const bool queued = readyList_.Count() > 0;
-    SetControlEnabled(ui_.renameButton, queued && !lister_.Busy());
-    SetControlEnabled(ui_.previewButton, queued);
+    ui_.renameButton->setEnabled(queued && !lister_.Busy());
+    ui_.previewButton->setEnabled(queued);
     if (!queued && !output_.isEmpty()) {
         output_.clear();
         companions_.clear();
@@ -137,5 +139,5 @@ void TForm1::UpdateCounts()
     }
     ui_.StatusBar2Panel->setText(QStringLiteral("Total files:") + QString::number(folderList_.Count()));
     ui_.StatusBar4Panel->setText(QStringLiteral("Total files:") + QString::number(readyList_.Count()));
-    FeedTakenReader();
+    taken_->Feed();
 }

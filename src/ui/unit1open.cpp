@@ -5,6 +5,7 @@
 #include "catalogue/filerowfor.h"
 #include "ui/dropping.h"
 #include "ui/listview.h"
+#include "ui/worksession.h"
 
 #include <QFileInfo>
 
@@ -25,7 +26,7 @@ QString ProblemWith(const QFileInfo& info)
 
 void TForm1::QueueFiles(const QStringList& paths)
 {
-    if (work_.Busy())
+    if (session_->Busy())
         return;
     ClearRunSummary();
     Guard([&] {

@@ -9,6 +9,7 @@
 #include "ui/outputlistbox.h"
 #include "ui/shelltreeview.h"
 #include "ui/undocontroller.h"
+#include "ui/worksession.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,7 +40,7 @@ void TForm1::previewButtonClick()
         StartWork([rows = readyList_.Rows(), options, outcome](
                       WorkReporter& reporter) { *outcome = ExecutePreview(rows, options, reporter); },
                   [this, outcome, bar, before] {
-                      ShowPendingProgress();
+                      session_->ShowPendingProgress();
                       bar->setRange(0, std::get<0>(before));
                       bar->setValue(std::get<1>(before));
                       bar->setTextVisible(std::get<2>(before));
@@ -52,8 +53,8 @@ void TForm1::FinishPreview(PreviewOutcome outcome)
 {
     if (outcome.Cancelled) // the output list stays as it was
         return;
-    if (!work_.Failure().isEmpty())
-        throw PlatformError(work_.Failure());
+    if (!session_->Failure().isEmpty())
+        throw PlatformError(session_->Failure());
     output_ = std::move(outcome.Output);
     companions_ = std::move(outcome.Companions);
     // The lines before a failing entry stay listed.
@@ -89,11 +90,11 @@ void TForm1::renameButtonClick()
                   },
                   [this, outcome, undoable, mode = input->Options.Mode] {
                       if (outcome->Error.isEmpty())
-                          outcome->Error = work_.Failure();
+                          outcome->Error = session_->Failure();
                       const FileTally files = outcome->Files;
                       Guard([&] {
                           RunContext finishing = Context();
-                          if (work_.Failure().isEmpty())
+                          if (session_->Failure().isEmpty())
                               undo_->SetUndoable(*undoable); // from what its worker read
                           else
                               UpdateUndoAction();
@@ -117,7 +118,7 @@ void TForm1::ShowMessage(const QString& text)
 void TForm1::SetRenameEnabled(bool enabled)
 {
     if (enabled) // the run has ended: the bar shows where it stopped
-        ShowPendingProgress();
+        session_->ShowPendingProgress();
     ui_.renameButton->setEnabled(enabled);
 }
 
@@ -133,26 +134,12 @@ void TForm1::OutputListChanged()
 
 void TForm1::SetProgressMaximum(int maximum)
 {
-    ui_.ProgressBar1->setMaximum(maximum);
+    session_->SetProgressMaximum(maximum);
 }
 
-// QProgressBar repaints at once whenever the drawn bar changes, up to once
-// per file of a run. Sixty times a second looks the same and costs far less.
 void TForm1::SetProgressPosition(int position)
 {
-    constexpr qint64 DrawIntervalMs = 16;
-    pendingProgress_ = position;
-    if (!progressDrawn_.isValid() || progressDrawn_.elapsed() >= DrawIntervalMs)
-        ShowPendingProgress();
-}
-
-void TForm1::ShowPendingProgress()
-{
-    if (pendingProgress_ < 0)
-        return;
-    ui_.ProgressBar1->setValue(pendingProgress_);
-    pendingProgress_ = -1;
-    progressDrawn_.start();
+    session_->SetProgressPosition(position);
 }
 
 QString TForm1::TreeFolderPath()

@@ -2,11 +2,13 @@
 // writes them. Add a remembered control with one line in RememberedTable().
 #include "ui/unit1.h"
 
+#include "ui/columnfit.h"
 #include "ui/globals.h"
 #include "ui/listview.h"
 #include "ui/settings.h"
 #include "ui/shelltreeview.h"
 #include "ui/spinedit.h"
+#include "ui/worksession.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -28,6 +30,32 @@ RememberedValue HeaderValue(const QString& key, QHeaderView* header)
 {
     return StateValue(key, [header] { return header->saveState(); },
                       [header](const QByteArray& state) { return header->restoreState(state); });
+}
+
+// The columns whose widths the user has set, as "0,5"; the others fit each listing.
+RememberedValue UserSizedValue(const QString& key, ColumnFitter* fitter, int columnCount)
+{
+    return {key,
+            [fitter] {
+                QStringList numbers;
+                for (int column : fitter->UserSized())
+                    numbers.append(QString::number(column));
+                return QVariant(numbers.join(QLatin1Char(',')));
+            },
+            [fitter, columnCount](const QVariant& value) {
+                if (value.typeId() != QMetaType::QString)
+                    return false;
+                QList<int> columns;
+                for (const QString& number : value.toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                    bool ok = false;
+                    const int column = number.toInt(&ok);
+                    if (!ok || column < 0 || column >= columnCount)
+                        return false;
+                    columns.append(column);
+                }
+                fitter->SetUserSized(columns);
+                return true;
+            }};
 }
 
 // The two separator boxes as one value: "", "-" or "_".
@@ -75,6 +103,10 @@ RememberedValues TForm1::RememberedTable()
                                       findChild<QSplitter*>(QLatin1String(name))));
     table.push_back(HeaderValue(QStringLiteral("Lists/folderListView"), ui.folderListView->horizontalHeader()));
     table.push_back(HeaderValue(QStringLiteral("Lists/readyListView"), ui.readyListView->horizontalHeader()));
+    table.push_back(UserSizedValue(QStringLiteral("Lists/folderListViewUserSized"), folderFit_,
+                                   ui.folderListView->horizontalHeader()->count()));
+    table.push_back(UserSizedValue(QStringLiteral("Lists/readyListViewUserSized"), readyFit_,
+                                   ui.readyListView->horizontalHeader()->count()));
     return table;
 }
 
@@ -111,7 +143,7 @@ void TForm1::SaveSettings()
 
 bool TForm1::ShowFolder(const QString& folder)
 {
-    if (work_.Busy())
+    if (session_->Busy())
         return false;
     auto* tree = ui_.OrtusShellTreeView1;
     const QString before = tree->SelectedPath();

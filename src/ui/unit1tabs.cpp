@@ -2,6 +2,7 @@
 // log pages, the progress bar and the two push buttons.
 #include "ui/unit1ui.h"
 
+#include "ui/elidedlabel.h"
 #include "ui/imageenview.h"
 #include "ui/outputlistbox.h"
 #include "ui/picturecaption.h"
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -53,9 +55,10 @@ QGroupBox* ExampleGroup(Form1Ui& ui)
 {
     auto* group = Named(new QGroupBox(QStringLiteral("Renamed Example")), "GroupBox1");
     auto* layout = new QVBoxLayout(group);
-    ui.Label5 = Label("Label5", {});
-    ui.Label6 = Label("Label6", {});
-    ui.Label7 = Label("Label7", {});
+    // A long prefix makes long examples: they are cut, never widening the window.
+    ui.Label5 = Named(new TElidedLabel, "Label5");
+    ui.Label6 = Named(new TElidedLabel, "Label6");
+    ui.Label7 = Named(new TElidedLabel, "Label7");
     for (QLabel* label : {ui.Label5, ui.Label6, ui.Label7}) {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(label);
@@ -120,6 +123,7 @@ QWidget* OptionsSheet(Form1Ui& ui)
     grid->addWidget(ui.GroupBox2 = OutputFolderGroup(ui), 10, 0, 1, 3);
     grid->setRowStretch(11, 1);
     grid->setColumnStretch(3, 1);
+    ui.LockedWhileWorking.append(sheet);
     return sheet;
 }
 
@@ -166,6 +170,7 @@ QWidget* LogSheet(Form1Ui& ui)
     bar->addWidget(gap);
     ui.CheckBox3 = Named(new QCheckBox(QStringLiteral("Clear log before rename")), "CheckBox3");
     bar->addWidget(ui.CheckBox3);
+    ui.LockedWhileWorking.append(ui.CheckBox3); // the log's Clear stays usable
     ui.logMemo = Named(new QPlainTextEdit, "logMemo");
     layout->addWidget(bar);
     layout->addWidget(ui.logMemo, 1);
@@ -198,7 +203,8 @@ QWidget* ButtonStrip(Form1Ui& ui)
     auto* strip = Named(new QWidget, "Panel7");
     ui.previewButton = Named(new QPushButton(QStringLiteral("&Preview")), "previewButton");
     ui.renameButton = Named(new QPushButton(QStringLiteral("&Rename")), "renameButton");
-    auto* buttons = new QHBoxLayout;
+    auto* runButtons = Named(new QWidget, "runButtons");
+    auto* buttons = new QHBoxLayout(runButtons);
     buttons->setContentsMargins(8, 0, 8, 0);
     for (QPushButton* button : {ui.previewButton, ui.renameButton}) {
         button->setMinimumSize(97, 33);
@@ -206,10 +212,11 @@ QWidget* ButtonStrip(Form1Ui& ui)
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
+    ui.LockedWhileWorking.append(runButtons);
     auto* layout = new QVBoxLayout(strip);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(ProgressPanel(ui));
-    layout->addLayout(buttons);
+    layout->addWidget(runButtons);
     return strip;
 }
 } // namespace
@@ -227,6 +234,9 @@ QWidget* BuildRightColumn(Form1Ui& ui)
     ui.PageControl1->addTab(ViewSheet(ui), QStringLiteral("View"));
     ui.PageControl1->addTab(LogSheet(ui), QStringLiteral("Error Log"));
     ui.PageControl1->setCurrentIndex(0);
+    // Every page's tab stays in sight: the column is never narrower than its tabs.
+    ui.PageControl1->tabBar()->setUsesScrollButtons(false);
+    ui.PageControl1->setElideMode(Qt::ElideNone);
 
     auto* panel5 = Named(new QWidget, "Panel5");
     auto* column = new QVBoxLayout(panel5);

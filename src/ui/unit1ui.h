@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -82,8 +83,13 @@ struct Form1Ui {
     QAction* Exit1 = nullptr;
     QMenu* Edit1 = nullptr;
     QAction* UndoRun1 = nullptr;
+    QAction* Remove1 = nullptr; // the queue's "Remove" (Delete)
     QAction* Content1 = nullptr;
     QAction* About1 = nullptr;
+
+    // The containers of the controls that could change what long work sees:
+    // disabled while it runs.
+    QList<QWidget*> LockedWhileWorking;
 };
 
 // Builds every control, page and menu item of the main window into `form`,

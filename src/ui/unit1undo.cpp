@@ -5,6 +5,7 @@
 #include "platform/platformerror.h"
 #include "ui/shelltreeview.h"
 #include "ui/undocontroller.h"
+#include "ui/worksession.h"
 
 void TForm1::WireUndo()
 {
@@ -18,8 +19,8 @@ void TForm1::WireUndo()
         Guard([&] {
             LoadFolder(ui_.OrtusShellTreeView1->SelectedPath());
             ApplyUndoToList(readyList_, outcome);
-            if (!work_.Failure().isEmpty())
-                throw PlatformError(work_.Failure());
+            if (!session_->Failure().isEmpty())
+                throw PlatformError(session_->Failure());
         });
     });
 }
@@ -31,7 +32,7 @@ void TForm1::UpdateUndoAction()
 
 void TForm1::UndoRun1Click()
 {
-    if (!work_.Busy())
+    if (!session_->Busy())
         Guard([this] { undo_->UndoLastRun(); });
 }
 

@@ -1,6 +1,8 @@
 // Binds every control event of the main window to its handler.
 #include "ui/unit1.h"
 
+#include "naming/capturetime.h"
+#include "ui/columnfit.h"
 #include "ui/listview.h"
 #include "ui/shelltreeview.h"
 #include "ui/spinedit.h"
@@ -11,12 +13,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
 namespace {
+// The widest text a "Taken" cell shows: a two-digit day, month and hour, and a last-write time.
+QString WidestTakenText()
+{
+    CaptureTime time;
+    time.Source = TakenSource::File;
+    time.Value = EncodeDateTime(2026, 12, 28, 23, 58, 58);
+    return TakenText(time);
+}
+
 // A check box's or radio button's OnClick: fired when it is checked, by the
 // user or by program; `whenChecked` limits it to becoming checked.
 template <typename Button, typename Form>
@@ -42,19 +51,27 @@ void TForm1::WireViews()
         view->horizontalHeader()->setSectionsClickable(true);
         view->horizontalHeader()->setSortIndicatorShown(true);
     }
-    ui_.readyListView->setColumnWidth(TakenColumn, 230);
+    ui_.readyListView->setColumnWidth(TakenColumn, 150);
+    // The capture time stands beside the name, where a narrow queue still shows it.
+    ui_.readyListView->horizontalHeader()->moveSection(TakenColumn, DirectoryColumn);
+    WireColumnFitting();
     ui_.folderListView->horizontalHeader()->setSortIndicator(NameColumn, Qt::AscendingOrder);
     ui_.readyListView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(ui_.folderListView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             &TForm1::folderListViewColumnClick);
     connect(ui_.readyListView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             &TForm1::readyListViewColumnClick);
-    connect(ui_.readyListView->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::RequestVisibleTaken);
-    connect(&takenReader_, &TakenReader::Read, this, &TForm1::TakenRead);
-    // The cursor starts again wherever rows left their places.
-    connect(&readyList_, &QAbstractItemModel::modelReset, this, [this] { takenCursor_ = 0; });
-    connect(&readyList_, &QAbstractItemModel::layoutChanged, this, [this] { takenCursor_ = 0; });
-    connect(&readyList_, &QAbstractItemModel::rowsRemoved, this, [this] { takenCursor_ = 0; });
+}
+
+// Columns fit what a new listing or newly queued rows show.
+void TForm1::WireColumnFitting()
+{
+    folderFit_ = new ColumnFitter(*ui_.folderListView, {NameColumn}, ui_.folderListView);
+    readyFit_ = new ColumnFitter(*ui_.readyListView, {NameColumn}, ui_.readyListView);
+    readyFit_->FitToSample(TakenColumn, WidestTakenText());
+    connect(&folderList_, &QAbstractItemModel::modelReset, folderFit_, &ColumnFitter::Fit);
+    connect(&readyList_, &QAbstractItemModel::modelReset, readyFit_, &ColumnFitter::Fit);
+    connect(&readyList_, &QAbstractItemModel::rowsInserted, readyFit_, &ColumnFitter::Fit);
 }
 
 void TForm1::WireControls()
@@ -82,15 +99,6 @@ void TForm1::WireControls()
     connect(ui_.Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_.previewButton, &QPushButton::clicked, this, &TForm1::previewButtonClick);
     connect(ui_.renameButton, &QPushButton::clicked, this, &TForm1::renameButtonClick);
-    connect(ui_.cancelButton, &QPushButton::clicked, this, &TForm1::cancelButtonClick);
-    // Escape is taken from the window's controls only while there is work to cancel.
-    cancelShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    cancelShortcut_->setEnabled(false);
-    connect(cancelShortcut_, &QShortcut::activated, ui_.cancelButton, [this] {
-        if (ui_.cancelButton->isVisible() && ui_.cancelButton->isEnabled())
-            ui_.cancelButton->click();
-    });
-    connect(&work_, &WorkThread::Reported, this, &TForm1::ShowWorkReport);
     connect(ui_.ToolButton9, &QToolButton::clicked, this, &TForm1::ToolButton9Click);
     connect(ui_.ToolButton10, &QToolButton::clicked, this, &TForm1::ToolButton10Click);
     connect(ui_.ToolButton11, &QToolButton::clicked, this, &TForm1::ToolButton11Click);
@@ -98,6 +106,7 @@ void TForm1::WireControls()
     connect(ui_.logTimer, &QTimer::timeout, this, &TForm1::logTimerTimer);
     connect(ui_.Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(ui_.UndoRun1, &QAction::triggered, this, &TForm1::UndoRun1Click);
+    connect(ui_.Remove1, &QAction::triggered, this, &TForm1::ToolButton7Click);
     connect(ui_.Content1, &QAction::triggered, this, &TForm1::Content1Click);
     connect(ui_.About1, &QAction::triggered, this, &TForm1::About1Click);
 }

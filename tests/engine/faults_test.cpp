@@ -277,4 +277,39 @@ TEST_F(Faults, CopyOntoASecondNameOfTheSourceIsRefused)
     EXPECT_EQ(IdentityOf(paths[0]), IdentityOf(out + "p-001.jpg"));
     EXPECT_EQ(Kept(originals, RenameMode::CopyToOutput), QStringList());
 }
+// A card pulled out part-way (a lazy unmount: the run's open folder stays,
+// its path no longer leads to the card): the files after it fail with a
+// line each, and on the card put back every file has its old or its new name.
+TEST_F(Faults, CardRemovedDuringTheRunKeepsEveryFileUnderOneOfItsNames)
+{
+    for (const RenameMode mode : BothModes) {
+        SCOPED_TRACE(int(mode));
+        List.Clear();
+        const bool copy = mode == RenameMode::CopyToOutput;
+        const QString card = Dir(QStringLiteral("card%1").arg(int(mode)));
+        MOUNT_OR_SKIP(Mounted.ExFat(Root() + QStringLiteral("/card%1.img").arg(int(mode)), card));
+        const QString trip = copy ? Dir(QStringLiteral("trip%1").arg(int(mode))) : card;
+        const QString out = card + QStringLiteral("out/");
+        ASSERT_TRUE(QDir().mkpath(out));
+        const QStringList paths = MakeFiles(trip, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+        Queue(paths);
+        Injector.AtEntry = {{2, [&] { ASSERT_EQ(Mounted.Detach(card), QString()); }}};
+
+        const QStringList lines = Run(Options(QStringLiteral("p"), mode, copy ? out : card));
+
+        QStringList failed;
+        for (int i = 2; i < 4; ++i)
+            failed.append(copy ? Failed(paths[i], Output[i])
+                               : Failed(List.Row(i).Name, Output[i]) + QStringLiteral("Path: ") + card);
+        if (copy) // the copies made before could not be flushed to the card
+            failed.append(QStringLiteral("Not saved to disk: ") + out.chopped(1)
+                          + QStringLiteral(": No such file or directory"));
+        EXPECT_EQ(lines, failed);
+        EXPECT_EQ(MarksOf(List), (QStringList {"set", "set", "clear", "clear"}));
+        MOUNT_OR_SKIP(Mounted.Reattach(card));
+        const QStringList names = copy ? QStringList {"p-001.jpg", "p-002.jpg"}
+                                       : QStringList {"c.jpg", "d.jpg", "p-001.jpg", "p-002.jpg"};
+        EXPECT_EQ(QDir(copy ? out : card).entryList(QDir::Files | QDir::Hidden), names);
+    }
+}
 } // namespace

@@ -1,12 +1,16 @@
 // A run killed with SIGKILL at a random moment or at an exact step, then the
 // next start's answer: Yes gives back exactly the tree from before the run,
-// No leaves every original on disk exactly once. ZANVERO_KILLS sets the
-// random rounds per mode (bench/stress-undo.sh runs many).
+// No leaves every original on disk exactly once. In memory, and on an exFAT
+// card image through FUSE where the machine mounts one (no rename flag, no
+// links: each new name is reserved before the rename). ZANVERO_KILLS sets
+// the random rounds per mode in memory (bench/stress-undo.sh runs many),
+// ZANVERO_KILLS_CARD those on the card, which is slower.
 #include "engine/journalstore.h"
 #include "engine/undorun.h"
 
 #include "support/faults.h"
 #include "support/fixtures.h"
+#include "support/mounts.h"
 #include "support/originals.h"
 #include "support/printers.h"
 #include "support/scopedenv.h"
@@ -20,19 +24,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <random>
 
 namespace {
-constexpr int Files = 2000;
+// Where the killed run's files lie.
+struct Disk {
+    bool Card;   // an exFAT image through FUSE, else memory
+    int Files;   // per round
+    const char* RoundsVariable;
+    int DefaultRounds;
+};
+const Disk Memory {false, 2000, "ZANVERO_KILLS", 20};
+const Disk Card {true, 600, "ZANVERO_KILLS_CARD", 8};
 
-int Rounds()
+int Rounds(const Disk& disk)
 {
-    const int rounds = qEnvironmentVariableIntValue("ZANVERO_KILLS");
-    return rounds > 0 ? rounds : 20;
+    const int rounds = qEnvironmentVariableIntValue(disk.RoundsVariable);
+    return rounds > 0 ? rounds : disk.DefaultRounds;
 }
+
+struct KillCase {
+    bool Copy;
+    Disk On;
+};
 
 using Hashes = QMap<QByteArray, QByteArray>;
 
@@ -68,22 +86,47 @@ struct Counts {
     int No = 0;
 };
 
-class KillRun : public ::testing::TestWithParam<bool> {
+class KillRun : public ::testing::TestWithParam<KillCase> {
 protected:
-    void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
-    bool Copy() const { return GetParam(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp_.isValid());
+        if (!GetParam().On.Card)
+            return;
+        // The image lies on a disk: in memory the whole card would be held twice.
+        ASSERT_TRUE(image_.isValid());
+        ASSERT_TRUE(QDir().mkpath(At(QStringLiteral("card"))));
+        // Inode numbers that the driver gives anew are the file identity's
+        // concern, tested on their own; here the kills are.
+        MOUNT_OR_SKIP(mounts_.ExFat(image_.filePath(QStringLiteral("card.img")), At(QStringLiteral("card")), 64, true));
+    }
+    bool Copy() const { return GetParam().Copy; }
+    int Files() const { return GetParam().On.Files; }
     QString At(const QString& name) const { return tmp_.filePath(name); }
-    QString Src() const { return At(QStringLiteral("src")); }
-    QString Out() const { return At(QStringLiteral("out")); }
-    QString TrashFiles() const { return At(QStringLiteral("data/Trash/files")); }
+    // The run's files: on the card, or beside the journals in memory.
+    QString OnDisk(const QString& name) const
+    {
+        return GetParam().On.Card ? At(QStringLiteral("card/") + name) : At(name);
+    }
+    QString Src() const { return OnDisk(QStringLiteral("src")); }
+    QString Out() const { return OnDisk(QStringLiteral("out")); }
+    QString TrashFiles() const
+    {
+        return GetParam().On.Card ? OnDisk(QStringLiteral(".Trash-%1/files").arg(::getuid()))
+                                  : At(QStringLiteral("data/Trash/files"));
+    }
 
     // A fresh tree: the files to run on and, for a copy, an output folder
     // in which every tenth target name is taken already, the first one too.
-    void MakeTree(int files = Files)
+    void MakeTree(int files)
     {
-        QDir(tmp_.path()).removeRecursively();
         for (const char* folder : {"src", "out", "state", "data"})
-            QDir().mkpath(At(QString::fromLatin1(folder)));
+            QDir(At(QString::fromLatin1(folder))).removeRecursively();
+        QDir(Src()).removeRecursively();
+        QDir(Out()).removeRecursively();
+        QDir(QFileInfo(TrashFiles()).path()).removeRecursively();
+        for (const QString& folder : {Src(), Out(), At(QStringLiteral("state")), At(QStringLiteral("data"))})
+            QDir().mkpath(folder);
         for (int i = 0; i < files; ++i)
             WriteFile(Src() + QStringLiteral("/f%1.jpg").arg(i, 5, 10, QLatin1Char('0')), "photo " + QByteArray::number(i));
         if (Copy())
@@ -105,16 +148,22 @@ protected:
         ASSERT_EQ(child.readLine(), "started\n");
     }
 
-    // The child's run time without a kill, so that kills spread over it.
+    // The child's run time without a kill, so that kills spread over it:
+    // the middle of three runs, as one run may be slowed by the machine.
     qint64 CalibrateUs()
     {
-        MakeTree();
-        QProcess child;
-        Start(child);
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_TRUE(child.waitForFinished(60000));
-        return timer.nsecsElapsed() / 1000;
+        std::vector<qint64> spans;
+        for (int run = 0; run < 3; ++run) {
+            MakeTree(Files());
+            QProcess child;
+            Start(child);
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_TRUE(child.waitForFinished(60000));
+            spans.push_back(timer.nsecsElapsed() / 1000);
+        }
+        std::sort(spans.begin(), spans.end());
+        return spans[1];
     }
 
     QStringList Copies(const Journal& journal) const
@@ -152,7 +201,7 @@ protected:
     // Runs the child over a fresh tree of `files` files, lets `stop` end it,
     // and gives the next start's answer.
     void Round(bool yes, Counts& counts, const std::function<void(QProcess&)>& stop,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), int files = Files)
+               const QProcessEnvironment& environment, int files)
     {
         MakeTree(files);
         const Hashes src = HashesBelow(Src());
@@ -186,6 +235,8 @@ protected:
     // what a killed process leaves, not about the disk.
     QTemporaryDir tmp_ {QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zanvero-kill-XXXXXX")
                                                                  : QDir::tempPath() + QStringLiteral("/zanvero-kill-XXXXXX")};
+    QTemporaryDir image_;
+    Mounts mounts_; // undone before the folders go
 };
 
 TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
@@ -201,14 +252,19 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished(60000));
     };
-    for (int round = 0; round < Rounds() && !HasFailure(); ++round) {
+    // A machine busy with other work stretches the runs unevenly: when no
+    // kill has landed mid-run, a few more rounds are played until one does.
+    const int rounds = Rounds(GetParam().On);
+    int round = 0;
+    for (; (round < rounds || (counts.MidRun == 0 && round < 3 * rounds)) && !HasFailure(); ++round) {
         SCOPED_TRACE(QStringLiteral("round %1, seed %2").arg(round).arg(seed).toStdString());
-        Round(round % 2 == 0, counts, killAtRandom);
+        Round(round % 2 == 0, counts, killAtRandom, QProcessEnvironment::systemEnvironment(), Files());
     }
-    std::printf("kill test, %s run of %d files, %d kills over %lld ms: mid-run %d, before the first file %d, "
+    std::printf("kill test, %s run of %d files %s, %d kills over %lld ms: mid-run %d, before the first file %d, "
                 "before the journal %d, after the end %d; answered Yes %d, No %d\n",
-                Copy() ? "copy" : "rename", Files, Rounds(), spanUs / 1000, counts.MidRun, counts.Unstarted,
-                counts.NoJournal, counts.Finished, counts.Yes, counts.No);
+                Copy() ? "copy" : "rename", Files(), GetParam().On.Card ? "on an exFAT card" : "in memory", round,
+                spanUs / 1000, counts.MidRun, counts.Unstarted, counts.NoJournal, counts.Finished, counts.Yes,
+                counts.No);
     EXPECT_GT(counts.MidRun, 0) << "no kill landed during the run";
 }
 
@@ -220,7 +276,7 @@ TEST_P(KillRun, RightAfterTheFirstFileMovedYesAndNoStillHold)
 {
     const ScopedEnv state("XDG_STATE_HOME", At(QStringLiteral("state")));
     const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
-    const QString killPoint = Copy() ? QStringLiteral("/Trash/files/new-00001.jpg") : QStringLiteral("new-00001.jpg");
+    const QString killPoint = Copy() ? QStringLiteral("/files/new-00001.jpg") : QStringLiteral("new-00001.jpg");
     const QProcessEnvironment environment = WithFaults({{QStringLiteral("ZANVERO_FAULT_KILL_AFTER_RENAME"), killPoint}});
     const auto killedThere = [](QProcess& child) {
         ASSERT_TRUE(child.waitForFinished(60000));
@@ -234,6 +290,13 @@ TEST_P(KillRun, RightAfterTheFirstFileMovedYesAndNoStillHold)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, KillRun, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Copy" : "Rename"; });
+std::string KillCaseName(const ::testing::TestParamInfo<KillCase>& info)
+{
+    return std::string(info.param.Copy ? "Copy" : "Rename") + (info.param.On.Card ? "OnExFatCard" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KillRun,
+                         ::testing::Values(KillCase {false, Memory}, KillCase {true, Memory}, KillCase {false, Card},
+                                           KillCase {true, Card}),
+                         KillCaseName);
 } // namespace

@@ -167,6 +167,8 @@ TEST(RunSummaryText, SaysWhatHappenedAndLeavesOutWhatDidNot)
         {{3, 2, 1}, RenameMode::CopyToOutput, true, "Copied 3 files, 2 refused, 1 failed, undo with Edit > Undo Last Run"},
         {{0, 0, 4}, RenameMode::CopyToOutput, false, "Copied 0 files, 4 failed"},
         {{5, 1, 0}, RenameMode::RenameInPlace, false, "Renamed 5 files, 1 refused"},
+        {{0, 0, 0, 10}, RenameMode::CopyToOutput, true, "Copied 0 files, not saved to disk, undo with Edit > Undo Last Run"},
+        {{2, 1, 1, 3}, RenameMode::RenameInPlace, false, "Renamed 2 files, 1 refused, 1 failed, not saved to disk"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunSummary(c.files, c.mode, c.undoable), QString::fromUtf8(c.text));

@@ -254,7 +254,8 @@ TEST_F(UndoTest, CopyWithoutATrashRefusesToReplaceAndKeepsTheOldFile)
     WriteFile(out + "trip-001.jpg", "old 1");
     QueueNew({trip + "a.jpg", trip + "b.jpg"});
     EXPECT_EQ(Run(Options(QStringLiteral("trip"), RenameMode::CopyToOutput, out)),
-              QStringList {"Rename failed:" + trip + "a.jpg To " + out + "trip-001.jpg"});
+              QStringList {"Rename refused:" + trip + "a.jpg To " + out + "trip-001.jpg"
+                           + ": the file it would replace cannot be moved to the Trash"});
     EXPECT_EQ(FilesBelow(out), (QMap<QString, QByteArray> {{"trip-001.jpg", "old 1"}, {"trip-002.jpg", "b.jpg"}}));
     EXPECT_EQ(MarksOf(List), (QStringList {"clear", "set"}));
     EXPECT_EQ(Undo(), QStringList());

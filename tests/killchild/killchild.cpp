@@ -4,7 +4,8 @@
 // Queues every file of the (source) folder by name, prints "started" once the
 // run is about to begin, then runs with the prefix "new", five digits. With
 // "hold" it prints "holding" once its first file is done and waits for a
-// line (or the end) on its standard input before it goes on.
+// line (or the end) on its standard input before it goes on. At the end it
+// prints the run's summary as the status bar shows it.
 #include "catalogue/filelistmodel.h"
 #include "catalogue/renamelist.h"
 #include "engine/errorlog.h"
@@ -86,6 +87,10 @@ int main(int argc, char** argv)
     std::printf("started\n");
     std::fflush(stdout);
     PrintingReporter reporter;
-    FinishRun(context, ExecuteRun(input, reporter));
+    RunOutcome outcome = ExecuteRun(input, reporter);
+    const FileTally files = outcome.Files;
+    const bool undoable = outcome.Undoable.value_or(false);
+    FinishRun(context, std::move(outcome));
+    std::printf("%s\n", qPrintable(RunSummary(files, options.Mode, undoable)));
     return 0;
 }

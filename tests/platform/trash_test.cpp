@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +142,63 @@ TEST_F(TrashTest, ASharedTrashOfAnotherDiskServesOnlyWhenSticky)
         QString why;
         EXPECT_EQ(TrashFolderFor(top + QStringLiteral("/a.jpg"), why), top + QLatin1String(c.Used) + uid)
             << why.toStdString();
+    }
+}
+} // namespace
+
+namespace {
+// $topdir/.Trash-$uid of a disk serves only when it is a folder of the
+// user's own and no link; and a bind mount of the home's own file system
+// is a disk of its own, since nothing moves from it into the home Trash.
+TEST_F(TrashTest, ADisksOwnTrashServesOnlyWhenItIsTheUsersFolder)
+{
+    const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
+    const QString uid = QString::number(::getuid());
+    struct Case {
+        const char* Name;
+        std::function<void(const QString& trash)> Make;
+        bool Used;
+    };
+    const Case cases[] = {
+        {"missing, then made", [](const QString&) {}, true},
+        {"a link to a folder of the user's",
+         [this](const QString& trash) {
+             ASSERT_TRUE(QDir().mkpath(At(QStringLiteral("elsewhere"))));
+             ASSERT_TRUE(QFile::link(At(QStringLiteral("elsewhere")), trash));
+         },
+         false},
+        {"owned by another user",
+         [](const QString& trash) {
+             ASSERT_TRUE(QDir().mkpath(trash + QStringLiteral("/files")));
+             ASSERT_EQ(::chown(QFile::encodeName(trash).constData(), ::getuid() + 4321, ::getgid()), 0);
+         },
+         false},
+    };
+    Mounts mounted;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A bind mount of a folder below the temporary root, which holds the home Trash too.
+        const QString shared = At(QStringLiteral("shared %1").arg(n));
+        const QString disk = At(QStringLiteral("bound disk %1").arg(n++));
+        ASSERT_TRUE(QDir().mkpath(shared) && QDir().mkpath(disk));
+        MOUNT_OR_SKIP(mounted.Bind(shared, disk));
+        const QString top = QDir(disk).canonicalPath();
+        const QString trash = top + QStringLiteral("/.Trash-") + uid;
+        c.Make(trash);
+        WriteFile(top + QStringLiteral("/a.jpg"), "on the disk");
+        QString why;
+        const TrashSlot slot = ReserveTrashSlot(top + QStringLiteral("/a.jpg"), why);
+        EXPECT_EQ(slot.IsNull(), !c.Used) << why.toStdString();
+        if (!c.Used) {
+            EXPECT_EQ(why, QStringLiteral("no Trash can take files of ") + top);
+            continue;
+        }
+        EXPECT_EQ(slot.FilesPath, trash + QStringLiteral("/files/a.jpg"));
+        EXPECT_TRUE(ReadFile(slot.InfoPath).startsWith("[Trash Info]\nPath=a.jpg\n"));
+        ASSERT_TRUE(MoveIntoTrash(top + QStringLiteral("/a.jpg"), slot));
+        EXPECT_EQ(ReadFile(QDir(shared).canonicalPath() + QStringLiteral("/.Trash-") + uid + QStringLiteral("/files/a.jpg")),
+                  "on the disk");
     }
 }
 } // namespace

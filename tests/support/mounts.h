@@ -23,12 +23,18 @@ public:
     // A new ext4 file system in the image file `image`, through a loop device.
     QString Ext4(const QString& image, const QString& where, int sizeMiB = 32);
     // A new exFAT file system in `image`, through a loop device and the FUSE
-    // driver, as a card reader's card is mounted by most desktops.
-    QString ExFat(const QString& image, const QString& where, int sizeMiB = 32);
+    // driver, as a card reader's card is mounted by most desktops. The
+    // driver numbers inodes as it meets files and may number a file anew
+    // later; with `keepInodes` it keeps every number for the mount's life.
+    QString ExFat(const QString& image, const QString& where, int sizeMiB = 32, bool keepInodes = false);
     // Unmounts the image mounted at `where` and mounts it again through
     // another loop device, as a card put into another reader comes back: its
     // device number changes.
     QString Reattach(const QString& where);
+    // Takes the mount at `where` away at once while its files stay open (a
+    // lazy unmount), as a card pulled out during a run; Reattach brings it
+    // back once nothing holds it any more.
+    QString Detach(const QString& where);
     // Unmounts what is mounted at `where`, before the end of the test.
     QString Unmount(const QString& where);
 
@@ -38,10 +44,11 @@ private:
         QString Image; // "" for mounts without an image
         QString Loop;  // the loop device, when one carries the image
         bool Fuse = false;
+        QStringList FuseOptions;
     };
     QString Mount(const QByteArray& source, const QString& folder, const char* type, unsigned long flags,
                   const QByteArray& options);
-    QString MountImage(const QString& image, const QString& where, bool fuse);
+    QString MountImage(const QString& image, const QString& where, bool fuse, const QStringList& fuseOptions = {});
     // Mounts the image through its attached loop device; detaches it on failure.
     QString MountLoop(const Mounted& mount);
     qsizetype Find(const QString& where) const;

@@ -60,7 +60,7 @@ TEST_F(UndoMenu, TheEditMenuUndoesTheLastRenameRunOnce)
 {
     auto* edit = Find<QMenu>("Edit1");
     EXPECT_TRUE(edit->menuAction()->isVisible());
-    EXPECT_EQ(edit->actions(), QList<QAction*> {Undo()});
+    EXPECT_EQ(edit->actions(), (QList<QAction*> {Undo(), Find<QAction>("N2"), Find<QAction>("Remove1")}));
     EXPECT_EQ(Undo()->text(), QStringLiteral("&Undo Last Run"));
     EXPECT_FALSE(Undo()->isEnabled());
 
