@@ -24,6 +24,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -159,8 +160,9 @@ void RenameRun(const QTemporaryDir& root)
     const double without = Median(unjournaled);
     // Of the journal's share: one status query per file for the plan's stamps.
     const double stamps = MedianMs(Runs, [&] {
+        FileSystemIds fileSystems;
         for (int i = 0; i < engine.List.Count(); ++i)
-            StampOf(engine.List.Row(i).SourcePath());
+            StampOf(engine.List.Row(i).SourcePath(), fileSystems);
     }, fresh);
     // Of the journal's share: the locks a run takes on journals. Its own
     // journal is held from its start to its end, and the look whether it
@@ -178,6 +180,27 @@ void RenameRun(const QTemporaryDir& root)
             ::close(look);
         }
     }) / LockRounds;
+    // Of the journal's share: the identity of the file system (its UUID or
+    // fsid and kind), looked up once per file system that a run meets, then
+    // found again for each file's stamp.
+    const QString sample = engine.List.Row(0).SourcePath();
+    const QByteArray samplePath = QFile::encodeName(sample);
+    struct stat sampleStatus {};
+    ::lstat(samplePath.constData(), &sampleStatus);
+    constexpr int IdentityRounds = 1000;
+    const double lookUp = MedianMs(Runs, [&] {
+        for (int i = 0; i < IdentityRounds; ++i) {
+            FileSystemIds fileSystems;
+            fileSystems.OfPath(sampleStatus.st_dev, samplePath);
+        }
+    }) / IdentityRounds;
+    FileSystemIds known;
+    known.OfPath(sampleStatus.st_dev, samplePath);
+    const double foundAgain = MedianMs(Runs, [&] {
+        for (int i = 0; i < engine.List.Count(); ++i)
+            known.OfPath(sampleStatus.st_dev, samplePath);
+    });
+    const double identity = lookUp + foundAgain;
     const double undo = MedianMs(Runs, [&] { UndoLastRun(); }, [&] { fresh(); run(); });
     const QString script = QStringLiteral("cd '%1' && rename 's/^f/trip-/' f*.jpg").arg(folder);
     const double perl = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, fresh);
@@ -189,6 +212,9 @@ void RenameRun(const QTemporaryDir& root)
     Report(QStringLiteral("engine.rename_run_10000.journal_stamps"), stamps);
     Report(QStringLiteral("engine.rename_run_10000.journal_locks"), locks);
     Report(QStringLiteral("engine.rename_run_10000.journal_locks_share"), 100.0 * locks / ours, QStringLiteral("%"));
+    Report(QStringLiteral("engine.rename_run_10000.journal_identity_lookup"), lookUp);
+    Report(QStringLiteral("engine.rename_run_10000.journal_identity"), identity);
+    Report(QStringLiteral("engine.rename_run_10000.journal_identity_share"), 100.0 * identity / ours, QStringLiteral("%"));
     Report(QStringLiteral("engine.undo_rename_10000"), undo);
     ReportRatio(QStringLiteral("engine.undo_rename_10000.over_run"), undo, ours);
     EmptyFolder(folder);

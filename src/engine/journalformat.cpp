@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 
 namespace journalformat {
@@ -83,11 +84,15 @@ LineBuilder& LineBuilder::Path(const QString& path)
 
 LineBuilder& LineBuilder::Stamp(const FileStamp& stamp)
 {
+    // A file that was not there has no file system: it is recorded as one
+    // that matches no file.
+    Field(stamp.FileSystem.isEmpty() ? QByteArrayView("0:") : QByteArrayView(stamp.FileSystem));
     Separate();
-    Unsigned(stamp.Device);
-    text_ += '\t';
     Unsigned(stamp.Inode);
-    return Number(stamp.Size).Number(stamp.WriteTimeNs);
+    Number(stamp.Size).Number(stamp.WriteTime.Seconds);
+    Separate();
+    Unsigned(stamp.WriteTime.Nanoseconds);
+    return *this;
 }
 
 void LineBuilder::End()
@@ -136,19 +141,60 @@ qint64 NumberOf(const QByteArray& field)
     return ok && n >= 0 && !field.startsWith('+') ? n : -1;
 }
 
-FileStamp StampOf(const QByteArrayList& fields, qsizetype from)
+qsizetype StampFields(int version)
 {
-    if (fields.size() < from + 4)
-        return {};
+    return version >= 3 ? 5 : 4;
+}
+
+namespace {
+// A file system's key as FileSystemId makes it: hex digits, letters and colons.
+bool IsFileSystemKey(const QByteArray& field)
+{
+    return !field.isEmpty() && field.size() <= 80
+        && std::all_of(field.cbegin(), field.cend(), [](char c) { return c == ':' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+bool SignedOf(const QByteArray& field, std::int64_t& n)
+{
+    bool ok = false;
+    n = field.toLongLong(&ok);
+    return ok && !field.startsWith('+');
+}
+
+// Versions 1 and 2: device, inode, size, last write in nanoseconds.
+FileStamp OlderStampOf(const QByteArrayList& fields, qsizetype from)
+{
     bool devOk = false;
     bool inoOk = false;
+    std::int64_t ns = 0;
     FileStamp stamp;
     stamp.Device = fields[from].toULongLong(&devOk);
     stamp.Inode = fields[from + 1].toULongLong(&inoOk);
     stamp.Size = NumberOf(fields[from + 2]);
-    bool timeOk = false;
-    stamp.WriteTimeNs = fields[from + 3].toLongLong(&timeOk);
+    const bool timeOk = SignedOf(fields[from + 3], ns);
+    constexpr std::int64_t NsPerSecond = 1000000000;
+    const std::int64_t below = ns % NsPerSecond < 0 ? 1 : 0; // whole seconds round down
+    stamp.WriteTime = {ns / NsPerSecond - below, static_cast<std::uint32_t>(ns % NsPerSecond + below * NsPerSecond)};
     stamp.Valid = devOk && inoOk && timeOk && stamp.Size >= 0;
+    return stamp;
+}
+} // namespace
+
+FileStamp StampOf(const QByteArrayList& fields, qsizetype from, int version)
+{
+    if (fields.size() < from + StampFields(version))
+        return {};
+    if (version < 3)
+        return OlderStampOf(fields, from);
+    bool inoOk = false;
+    FileStamp stamp;
+    stamp.FileSystem = fields[from];
+    stamp.Inode = fields[from + 1].toULongLong(&inoOk);
+    stamp.Size = NumberOf(fields[from + 2]);
+    const qint64 nanoseconds = NumberOf(fields[from + 4]);
+    const bool timeOk = SignedOf(fields[from + 3], stamp.WriteTime.Seconds) && nanoseconds >= 0 && nanoseconds < 1000000000;
+    stamp.WriteTime.Nanoseconds = static_cast<std::uint32_t>(timeOk ? nanoseconds : 0);
+    stamp.Valid = IsFileSystemKey(stamp.FileSystem) && inoOk && timeOk && stamp.Size >= 0;
     return stamp;
 }
 } // namespace journalformat

@@ -15,6 +15,10 @@
 // found. Paths are stored as their percent-encoded bytes.
 namespace journalformat {
 inline constexpr std::uint64_t ChainStart = 0xcbf29ce484222325ULL;
+// The version this program writes. Version 1 has no start time; versions 1
+// and 2 record a file by device number, inode, size and last-write time in
+// nanoseconds.
+inline constexpr int Version = 3;
 
 // Appends one line to a buffer field by field, ended by End(): a run writes
 // one per file, so no list of fields is made per line.
@@ -24,7 +28,7 @@ public:
     LineBuilder& Field(QByteArrayView field);
     LineBuilder& Number(std::int64_t n);
     LineBuilder& Path(const QString& path);
-    // Four fields: device, inode, size, last-write time.
+    // Five fields: file system, inode, size, last-write seconds and nanoseconds.
     LineBuilder& Stamp(const FileStamp& stamp);
     // The checksum and the line feed; `chain` becomes the new value.
     void End();
@@ -47,8 +51,11 @@ QByteArray Line(const QByteArrayList& fields, std::uint64_t& chain);
 QByteArrayList Fields(const QByteArray& line, std::uint64_t& chain);
 
 QString PathOf(const QByteArray& field);
-// The stamp from four fields starting at `from`; Valid false when they do not parse.
-FileStamp StampOf(const QByteArrayList& fields, qsizetype from);
+// How many fields a stamp takes in a journal of this version.
+qsizetype StampFields(int version);
+// The stamp from the fields starting at `from`, as a journal of this version
+// writes it; Valid false when they do not parse.
+FileStamp StampOf(const QByteArrayList& fields, qsizetype from, int version);
 // A whole decimal number, or -1.
 qint64 NumberOf(const QByteArray& field);
 } // namespace journalformat

@@ -48,6 +48,8 @@ private:
     JournalEntry* EntryOf(const QByteArray& field, bool allowDone);
 
     Journal& journal_;
+    int version_ = 0;
+    qsizetype stampFields_ = 0;
     qint64 planned_ = -1;
     bool sealed_ = false;
     bool undoing_ = false; // an undo has begun to take entries back: the run is over
@@ -74,15 +76,19 @@ bool Parser::Take(const QByteArrayList& f)
     return Progress(f);
 }
 
-// Version 1 has no start time.
+// Version 1 has no start time; versions 1 and 2 record files by device number.
 bool Parser::Header(const QByteArrayList& f)
 {
-    const bool first = f.size() == 4 && f.value(1) == "1";
-    if ((!first && (f.size() != 5 || f[1] != "2")) || f[0] != "ZANVERO-RUN-JOURNAL" || (f[2] != "rename" && f[2] != "copy"))
+    if (f.size() < 4 || f[0] != "ZANVERO-RUN-JOURNAL" || (f[2] != "rename" && f[2] != "copy"))
         return false;
+    const qint64 version = fmt::NumberOf(f[1]);
+    if (version < 1 || version > fmt::Version || f.size() != (version == 1 ? 4 : 5))
+        return false;
+    version_ = static_cast<int>(version);
+    stampFields_ = fmt::StampFields(version_);
     journal_.Mode = f[2] == "copy" ? JournalMode::Copy : JournalMode::Rename;
     planned_ = fmt::NumberOf(f[3]);
-    if (!first) {
+    if (version_ > 1) {
         bool ok = false;
         journal_.StartedAt = f[4].toLongLong(&ok);
         if (!ok)
@@ -104,13 +110,13 @@ bool Parser::Plan(const QByteArrayList& f)
 {
     if (f.size() == 1 && f[0] == "S")
         return sealed_ = static_cast<qint64>(journal_.Entries.size()) == planned_;
-    if (f.size() != 8 || f[0] != "P" || static_cast<qint64>(journal_.Entries.size()) >= planned_)
+    if (f.size() != 4 + stampFields_ || f[0] != "P" || static_cast<qint64>(journal_.Entries.size()) >= planned_)
         return false;
     JournalEntry entry;
     entry.Source = fmt::PathOf(f[1]);
     entry.Target = fmt::PathOf(f[2]);
     entry.Temp = fmt::PathOf(f[3]);
-    entry.SourceStamp = fmt::StampOf(f, 4);
+    entry.SourceStamp = fmt::StampOf(f, 4, version_);
     if (entry.Source.isEmpty() || entry.Target.isEmpty() || !entry.SourceStamp.Valid
         || (journal_.Mode == JournalMode::Copy) == entry.Temp.isEmpty())
         return false;
@@ -135,11 +141,11 @@ bool Parser::Progress(const QByteArrayList& f)
         return false;
     if (f.size() == 2 && f[0] == "D")
         return !copy || entry->Copy.Valid ? (entry->Done = true) : false;
-    if (copy && f.size() == 6 && f[0] == "C" && !entry->Copy.Valid)
-        return (entry->Copy = fmt::StampOf(f, 2)).Valid;
-    if (copy && f.size() == 8 && f[0] == "T" && entry->Replaced.IsNull()) {
+    if (copy && f.size() == 2 + stampFields_ && f[0] == "C" && !entry->Copy.Valid)
+        return (entry->Copy = fmt::StampOf(f, 2, version_)).Valid;
+    if (copy && f.size() == 4 + stampFields_ && f[0] == "T" && entry->Replaced.IsNull()) {
         entry->Replaced = { fmt::PathOf(f[2]), fmt::PathOf(f[3]) };
-        entry->ReplacedStamp = fmt::StampOf(f, 4);
+        entry->ReplacedStamp = fmt::StampOf(f, 4, version_);
         return !entry->Replaced.IsNull() && !entry->Replaced.InfoPath.isEmpty() && entry->ReplacedStamp.Valid;
     }
     return false;

@@ -87,7 +87,7 @@ bool RunJournal::PutPlan(JournalMode mode, std::vector<PlannedEntry>& plan)
     const bool copy = mode == JournalMode::Copy;
     pending_.reserve(PlanPiece + 4096);
     fmt::LineBuilder(pending_, chain_)
-        .Field("ZANVERO-RUN-JOURNAL").Field("2").Field(copy ? "copy" : "rename")
+        .Field("ZANVERO-RUN-JOURNAL").Number(fmt::Version).Field(copy ? "copy" : "rename")
         .Number(static_cast<std::int64_t>(plan.size())).Number(startedAt_).End();
     for (size_t i = 0; i < plan.size(); ++i) {
         PlannedEntry& entry = plan[i];

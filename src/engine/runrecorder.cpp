@@ -16,7 +16,7 @@ RunRecorder::RunRecorder(JournalMode mode, WorkReporter& reporter, const std::ve
     paths.reserve(queue.size());
     for (const FileRow& row : queue)
         paths.push_back(row.SourcePath());
-    stampReader_ = std::make_unique<StampReader>(std::move(paths));
+    stampReader_ = std::make_unique<StampReader>(std::move(paths), fileSystems_);
 }
 
 void RunRecorder::Planned(const std::vector<EntryStep>& plan)
@@ -47,7 +47,7 @@ void RunRecorder::Planned(const std::vector<EntryStep>& plan)
 FileStamp RunRecorder::SourceStampOf(const EntryStep& step, const std::vector<FileStamp>& read)
 {
     const auto i = static_cast<size_t>(step.Index);
-    return i < read.size() ? read[i] : StampOf(step.Source);
+    return i < read.size() ? read[i] : StampOf(step.Source, fileSystems_);
 }
 
 int RunRecorder::PlanIndex(int i) const
@@ -84,7 +84,7 @@ EntryResult RunRecorder::Copy(const EntryStep& step)
     if (p < 0)
         return EntryResult::Failed;
     const PlannedEntry& entry = plan_[static_cast<size_t>(p)];
-    PendingCopy copy(entry.Source, entry.Target, entry.Temp);
+    PendingCopy copy(entry.Source, entry.Target, entry.Temp, &fileSystems_);
     if (!copy.Ok())
         return EntryResult::Failed;
     QString why;
@@ -137,7 +137,7 @@ void RunRecorder::RecordDone(int p)
 // Refused when no Trash takes it; Failed for a folder of that name.
 EntryResult RunRecorder::MoveAside(int p, const QString& target, TrashSlot& slot)
 {
-    const FileStamp old = StampOf(target);
+    const FileStamp old = StampOf(target, fileSystems_);
     if (!old.Valid)
         return EntryResult::Done;
     const QFileInfo file(target);

@@ -46,7 +46,7 @@ public:
 
 private:
     int PlanIndex(int i) const;
-    static FileStamp SourceStampOf(const EntryStep& step, const std::vector<FileStamp>& read);
+    FileStamp SourceStampOf(const EntryStep& step, const std::vector<FileStamp>& read);
     void RecordDone(int p);
     void NoteChanged(const QString& path);
     void NoteDone(const QString& path);
@@ -62,6 +62,7 @@ private:
     std::vector<int> planIndex_; // entry -> plan index, -1 when not planned
     std::unique_ptr<RunJournal> journal_;
     QString unavailable_; // why no journal could be opened
+    FileSystemIds fileSystems_; // looked up once per file system for the run
     std::unique_ptr<StampReader> stampReader_;
     bool planned_ = false;
     QSet<QString> changedFolders_;

@@ -35,6 +35,7 @@ struct Undo {
     QSet<QString> Folders;
     std::vector<int> TakenBack; // entries as they were before the run, now or by an earlier undo
     int Refusals = 0;
+    FileSystemIds FileSystems {};
 
     void Refuse(const QString& path, const QString& why, Retry retry)
     {
@@ -82,12 +83,12 @@ void RemoveLeftReservation(Undo& undo, const JournalEntry& entry, bool fileStaye
 bool RenameBack(Undo& undo, const JournalEntry& entry)
 {
     if (!entry.Done)
-        RemoveLeftReservation(undo, entry, StampOf(entry.Source) == entry.SourceStamp);
-    const FileStamp now = StampOf(entry.Target);
+        RemoveLeftReservation(undo, entry, StampOf(entry.Source, undo.FileSystems) == entry.SourceStamp);
+    const FileStamp now = StampOf(entry.Target, undo.FileSystems);
     if (!entry.Done) {
         // A run that stopped: the entry it was renaming, or one whose record
         // a power cut lost. Only the file itself under its new name counts.
-        if (undo.Run.Finished || now != entry.SourceStamp || StampOf(entry.Source).Valid)
+        if (undo.Run.Finished || now != entry.SourceStamp || StampOf(entry.Source, undo.FileSystems).Valid)
             return false;
     }
     if (now == entry.SourceStamp) {
@@ -101,7 +102,7 @@ bool RenameBack(Undo& undo, const JournalEntry& entry)
             undo.Refuse(entry.Target, QStringLiteral(": its old name %1 is taken").arg(NameOfPath(entry.Source)), Retry::Possible);
         else
             undo.Refuse(entry.Target, SystemText(), Retry::Possible);
-    } else if (StampOf(entry.Source) == entry.SourceStamp) {
+    } else if (StampOf(entry.Source, undo.FileSystems) == entry.SourceStamp) {
         undo.Outcome.Renamed.emplace_back(entry.Target, entry.Source); // an undo that was cut short did this one
         return true;
     } else if (!now.Valid) {
@@ -114,7 +115,7 @@ bool RenameBack(Undo& undo, const JournalEntry& entry)
 
 void RemoveTemp(Undo& undo, const JournalEntry& entry)
 {
-    const FileStamp temp = StampOf(entry.Temp);
+    const FileStamp temp = StampOf(entry.Temp, undo.FileSystems);
     // A copy cut short has no stamp recorded; the name is this run's own.
     if (temp.Valid && (!entry.Copy.Valid || temp == entry.Copy) && RemoveFile(entry.Temp))
         undo.Changed(entry.Temp);
@@ -123,14 +124,14 @@ void RemoveTemp(Undo& undo, const JournalEntry& entry)
 // True when the file the copy replaced is back under its name.
 bool BringBackReplaced(Undo& undo, const JournalEntry& entry)
 {
-    if (StampOf(entry.Replaced.FilesPath) == entry.ReplacedStamp) {
+    if (StampOf(entry.Replaced.FilesPath, undo.FileSystems) == entry.ReplacedStamp) {
         if (RestoreFromTrash(entry.Replaced, entry.Target)) {
             undo.Changed(entry.Target);
             return true;
         }
         undo.Refuse(entry.Target, QStringLiteral(": the file it replaced cannot come back from the Trash") + SystemText(),
                     Retry::Possible);
-    } else if (StampOf(entry.Target) == entry.ReplacedStamp) {
+    } else if (StampOf(entry.Target, undo.FileSystems) == entry.ReplacedStamp) {
         ReleaseTrashSlot(entry.Replaced); // it never went, or it is back already
         return true;
     } else if (entry.Done) {
@@ -142,12 +143,12 @@ bool BringBackReplaced(Undo& undo, const JournalEntry& entry)
 // True when the entry is as it was before the run.
 bool RemoveCopy(Undo& undo, const JournalEntry& entry)
 {
-    const bool copyStayed = entry.Copy.Valid && StampOf(entry.Temp) == entry.Copy;
+    const bool copyStayed = entry.Copy.Valid && StampOf(entry.Temp, undo.FileSystems) == entry.Copy;
     RemoveTemp(undo, entry);
     RemoveLeftReservation(undo, entry, copyStayed);
     if (!entry.Copy.Valid)
         return false;
-    const FileStamp now = StampOf(entry.Target);
+    const FileStamp now = StampOf(entry.Target, undo.FileSystems);
     bool removed = false;
     if (now == entry.Copy) {
         if (!RemoveFile(entry.Target)) {
@@ -255,13 +256,13 @@ void KeepRun(Journal& journal)
         if (entry.Done)
             continue;
         if (journal.Mode == JournalMode::Rename) {
-            RemoveLeftReservation(undo, entry, StampOf(entry.Source) == entry.SourceStamp);
+            RemoveLeftReservation(undo, entry, StampOf(entry.Source, undo.FileSystems) == entry.SourceStamp);
             continue;
         }
-        const bool copyStayed = entry.Copy.Valid && StampOf(entry.Temp) == entry.Copy;
+        const bool copyStayed = entry.Copy.Valid && StampOf(entry.Temp, undo.FileSystems) == entry.Copy;
         RemoveTemp(undo, entry);
         RemoveLeftReservation(undo, entry, copyStayed);
-        if (!StampOf(entry.Target).Valid && !entry.Replaced.IsNull())
+        if (!StampOf(entry.Target, undo.FileSystems).Valid && !entry.Replaced.IsNull())
             BringBackReplaced(undo, entry);
     }
     SyncChanged(undo.Folders, reporter);

@@ -11,13 +11,6 @@
 #include <cmath>
 
 namespace {
-constexpr std::int64_t NsPerSecond = 1000000000;
-
-std::int64_t Nanoseconds(const FileTime& time)
-{
-    return time.Seconds * NsPerSecond + time.Nanoseconds;
-}
-
 // "HH:MM:SS" at the start of `text` as seconds of the day; 0 when it is not
 // a valid time of day.
 int SecondsOfDay(QStringView text)
@@ -79,7 +72,8 @@ CaptureTime ReadCaptureTime(const QString& path)
         file.LastWriteTime = status.LastWriteTime;
     }
     time.SeenSize = file.Size;
-    time.SeenWriteNs = Nanoseconds(file.LastWriteTime);
+    time.SeenWriteSeconds = file.LastWriteTime.Seconds;
+    time.SeenWriteNanoseconds = file.LastWriteTime.Nanoseconds;
     if (ExifTime(file.DateTimeOriginal, time.Value))
         time.Source = TakenSource::Exif;
     else if (LastWriteTime(file.LastWriteTime, time.Value))
@@ -108,7 +102,7 @@ QString StillValidStamp(const CaptureTime& time, const QString& path)
     if (time.Source != TakenSource::Exif)
         return {};
     FileStatus status;
-    if (!StatusOf(path, status) || status.Size != time.SeenSize || Nanoseconds(status.LastWriteTime) != time.SeenWriteNs)
+    if (!StatusOf(path, status) || status.Size != time.SeenSize || status.LastWriteTime != time.SeenWrite())
         return {};
     return StampOf(time.Value);
 }

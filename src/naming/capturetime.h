@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/datetime.h"
+#include "platform/filestatus.h"
 
 #include <QString>
 
@@ -21,8 +22,13 @@ enum class TakenSource : std::uint8_t {
 struct CaptureTime {
     TDateTime Value = 0;            // local civil time
     std::int64_t SeenSize = -1;     // bytes
-    std::int64_t SeenWriteNs = 0;   // last write, nanoseconds since the Unix epoch
+    // The last write, its seconds and nanoseconds apart rather than a
+    // FileTime: the rest of a list row then fits in this record's padding.
+    std::int64_t SeenWriteSeconds = 0;
+    std::uint32_t SeenWriteNanoseconds = 0;
     TakenSource Source = TakenSource::Unread;
+
+    FileTime SeenWrite() const { return {SeenWriteSeconds, SeenWriteNanoseconds}; }
 
     bool IsKnown() const { return Source == TakenSource::Exif || Source == TakenSource::File; }
     bool IsPending() const { return Source == TakenSource::Unread || Source == TakenSource::Reading; }

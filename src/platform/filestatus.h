@@ -17,9 +17,12 @@ enum FileAttribute : std::uint32_t {
 };
 
 // A file time in UTC: seconds since the Unix epoch and the nanoseconds within.
+// Any time a file system can hold fits: no arithmetic on a single count of
+// nanoseconds, which would overflow after the year 2262.
 struct FileTime {
     std::int64_t Seconds = 0;
     std::uint32_t Nanoseconds = 0;
+    friend bool operator==(const FileTime&, const FileTime&) = default;
 };
 
 // What one query of the file system tells about a path.

@@ -99,11 +99,12 @@ int CreateTemp(QByteArray& path)
 }
 } // namespace
 
-PendingCopy::PendingCopy(const QString& source, const QString& target, const QString& tempPath)
+PendingCopy::PendingCopy(const QString& source, const QString& target, const QString& tempPath, FileSystemIds* ids)
     : target_(QFile::encodeName(target))
     , temp_(tempPath.isEmpty() ? FolderOf(target_) + "/.zanvero-copy-XXXXXX" : QFile::encodeName(tempPath))
 {
-    if (!Make(source) && made_) {
+    FileSystemIds own;
+    if (!Make(source, ids ? *ids : own) && made_) {
         ::unlink(temp_.constData());
         made_ = false;
     }
@@ -115,7 +116,7 @@ PendingCopy::~PendingCopy()
         ::unlink(temp_.constData());
 }
 
-bool PendingCopy::Make(const QString& source)
+bool PendingCopy::Make(const QString& source, FileSystemIds& ids)
 {
     Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
@@ -128,7 +129,7 @@ bool PendingCopy::Make(const QString& source)
     made_ = out.Fd() >= 0;
     if (!made_ || !CopyData(in.Fd(), out.Fd()) || !TakeAttributes(out.Fd(), st))
         return false;
-    const FileStamp stamp = StampOfFd(out.Fd());
+    const FileStamp stamp = StampOfFd(out.Fd(), ids);
     if (!out.Close())
         return false;
     stamp_ = stamp;

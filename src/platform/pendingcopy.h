@@ -14,20 +14,22 @@ public:
     // Copies source into `tempPath`, which must not exist yet ("" picks a
     // hidden name of its own beside the target). Ok() is false, and nothing
     // is left behind, when the copy fails or source and target are one file.
-    PendingCopy(const QString& source, const QString& target, const QString& tempPath = {});
+    // The copy's file system is looked up in `ids` (a run's own), or afresh.
+    PendingCopy(const QString& source, const QString& target, const QString& tempPath = {},
+                FileSystemIds* ids = nullptr);
     ~PendingCopy();
     PendingCopy(const PendingCopy&) = delete;
     PendingCopy& operator=(const PendingCopy&) = delete;
 
     bool Ok() const { return stamp_.Valid; }
-    // The finished copy's stamp (device, inode, size, last-write time).
+    // The finished copy's stamp.
     const FileStamp& Stamp() const { return stamp_; }
     // Gives the copy the target's name; false, with the target untouched,
     // when that name is taken by anything or the rename fails.
     bool Place();
 
 private:
-    bool Make(const QString& source);
+    bool Make(const QString& source, FileSystemIds& ids);
 
     QByteArray target_;
     QByteArray temp_;

@@ -7,8 +7,8 @@ namespace {
 constexpr size_t PieceSize = 64;
 } // namespace
 
-StampReader::StampReader(std::vector<QString> paths)
-    : paths_(std::move(paths)), stamps_(paths_.size())
+StampReader::StampReader(std::vector<QString> paths, FileSystemIds& ids)
+    : paths_(std::move(paths)), ids_(ids), stamps_(paths_.size())
 {
     if (!paths_.empty())
         thread_ = std::thread([this] { ReadPieces(); });
@@ -37,6 +37,6 @@ void StampReader::ReadPieces()
             return;
         const size_t last = std::min(first + PieceSize, paths_.size());
         for (size_t i = first; i < last; ++i)
-            stamps_[i] = StampOf(paths_[i]);
+            stamps_[i] = StampOf(paths_[i], ids_);
     }
 }

@@ -15,7 +15,8 @@
 // time of one.
 class StampReader {
 public:
-    explicit StampReader(std::vector<QString> paths);
+    // The file systems are looked up in `ids`, which must outlive the reader.
+    StampReader(std::vector<QString> paths, FileSystemIds& ids);
     // Stops the reading and waits for its thread.
     ~StampReader();
     StampReader(const StampReader&) = delete;
@@ -30,6 +31,7 @@ private:
     void ReadPieces();
 
     std::vector<QString> paths_;
+    FileSystemIds& ids_;
     std::vector<FileStamp> stamps_;
     std::atomic<size_t> nextPiece_ {0};
     std::atomic<bool> stop_ {false};

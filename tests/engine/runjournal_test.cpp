@@ -27,7 +27,7 @@ protected:
     // before (a copy's record must be on file before the copy takes a name).
     static QByteArray CopyDoneUncopied()
     {
-        std::vector<PlannedEntry> plan {{"/in/a.jpg", "/out/x.jpg", {}, FileStamp {1, 2, 3, 4, true}}};
+        std::vector<PlannedEntry> plan {{"/in/a.jpg", "/out/x.jpg", {}, FileStamp {"ef53:uuid:01", 0, 2, 3, {4, 0}, true}}};
         QString why;
         auto writer = RunJournal::Begin(JournalMode::Copy, plan, why);
         EXPECT_TRUE(writer && writer->Done(0, why) && writer->Finish(why)) << why.toStdString();
@@ -102,11 +102,11 @@ TEST_F(JournalTest, AnyFileNameComesBackAsItWas)
     const QString trip = Dir(QStringLiteral("trip"));
     std::vector<PlannedEntry> plan;
     for (const QString& name : names)
-        plan.push_back({trip + name, trip + "new " + name, {}, FileStamp {1, 2, 3, -4, true}});
+        plan.push_back({trip + name, trip + "new " + name, {}, FileStamp {"ef53:uuid:01", 0, 2, 3, {-4, 999999999}, true}});
     QString why;
     auto writer = RunJournal::Begin(JournalMode::Copy, plan, why);
     ASSERT_TRUE(writer) << why.toStdString();
-    ASSERT_TRUE(writer->Replacing(1, {trip + "trash/" + names[4], trip + "info/" + names[5]}, FileStamp {5, 6, 7, 8, true}, why));
+    ASSERT_TRUE(writer->Replacing(1, {trip + "trash/" + names[4], trip + "info/" + names[5]}, FileStamp {"65735546:", 0, 0, 7, {8, 1}, true}, why));
     ASSERT_TRUE(writer->Finish(why));
 
     Journal journal;

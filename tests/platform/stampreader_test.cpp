@@ -28,7 +28,8 @@ TEST(StampReader, GivesEachPathItsOwnStampInOrder)
     for (const int count : {0, 1, 1000}) {
         SCOPED_TRACE(count);
         const std::vector<QString> paths = MixedPaths(dir, count);
-        StampReader reader(paths);
+        FileSystemIds ids;
+        StampReader reader(paths, ids);
         const std::vector<FileStamp>& stamps = reader.Stamps();
         ASSERT_EQ(stamps.size(), paths.size());
         for (size_t i = 0; i < paths.size(); ++i) {
@@ -43,9 +44,10 @@ TEST(StampReader, CanBeDroppedWhileItReads)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::vector<QString> paths = MixedPaths(dir, 5000);
+    FileSystemIds ids;
     for (int i = 0; i < 20; ++i)
-        StampReader reader(paths); // destroyed at once: stops and joins its thread
-    StampReader reader(paths);
+        StampReader reader(paths, ids); // destroyed at once: stops and joins its thread
+    StampReader reader(paths, ids);
     EXPECT_EQ(reader.Stamps().back(), StampOf(paths.back()));
 }
 } // namespace
