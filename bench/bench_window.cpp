@@ -205,7 +205,10 @@ void PictureClick(WindowDriver& window, const QTemporaryDir& root)
     const QString path = folder + QStringLiteral("/big.jpg");
     MakeBigJpeg(path, 6000, 4000);
     window.SelectFolder(folder);
-    const double ours = MedianMs(Runs, [&] { window.ClickFirstFolderRow(); });
+    const double ours = MedianMs(Runs, [&] {
+        window.ClickFirstFolderRow();
+        window.WaitForPicture();
+    });
     const double scaled = MedianCommandMs(Runs, QStringLiteral("djpeg"),
         {QStringLiteral("-scale"), QStringLiteral("1/8"), QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
     const double full = MedianCommandMs(Runs, QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});

@@ -1,10 +1,10 @@
 # Checks the include order of the layers under SOURCE_DIR:
-#   platform -> naming -> catalogue -> engine -> ui -> app
+#   platform -> naming -> catalogue -> engine -> picture -> ui -> app
 # A file may include headers of its own layer and of the layers before it,
 # never of a later one, and nothing before ui includes a header of QtWidgets.
 # Usage: cmake -DSOURCE_DIR=<src> [-DWIDGETS_DIR=<QtWidgets include dir>] -P CheckLayers.cmake
 # Fails with one line per offending include.
-set(layers platform naming catalogue engine ui app)
+set(layers platform naming catalogue engine picture ui app)
 list(FIND layers ui ui_rank)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 if(NOT IS_DIRECTORY "${SOURCE_DIR}")

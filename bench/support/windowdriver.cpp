@@ -2,6 +2,7 @@
 
 #include "platform/largeblocks.h"
 #include "catalogue/renamelist.h"
+#include "ui/imageenview.h"
 #include "ui/unit1.h"
 
 #include <QAbstractButton>
@@ -104,10 +105,37 @@ void WindowDriver::SetText(const char* objectName, const QString& text)
 
 void WindowDriver::ClickFirstFolderRow()
 {
-    auto* view = Child<QAbstractItemView>(form_.get(), "folderListView");
-    const QRect row = view->visualRect(view->model()->index(0, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+    ClickFolderRow(0);
     QApplication::processEvents();
+}
+
+void WindowDriver::ClickFolderRow(int row)
+{
+    auto* view = Child<QAbstractItemView>(form_.get(), "folderListView");
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+int WindowDriver::FolderRowOf(const QString& name)
+{
+    const QAbstractItemModel* model = Child<QAbstractItemView>(form_.get(), "folderListView")->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data().toString() == name)
+            return row;
+    return -1;
+}
+
+TImageEnView* WindowDriver::PictureView()
+{
+    return Child<TImageEnView>(form_.get(), "ImageEnView1");
+}
+
+void WindowDriver::WaitForPicture()
+{
+    TImageEnView* view = PictureView();
+    while (view->Loading())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
 }
 
 void WindowDriver::ClickHeader(const char* view, int column)

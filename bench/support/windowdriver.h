@@ -5,6 +5,7 @@
 #include <memory>
 
 class TForm1;
+class TImageEnView;
 
 // Drives the real main window offscreen through its controls, found by
 // objectName, the way a user would.
@@ -26,6 +27,13 @@ public:
     void SetText(const char* objectName, const QString& text);
     // A left mouse click on the first row of the folder list.
     void ClickFirstFolderRow();
+    // A left mouse click on a row of the folder list; returns at once, as the window does.
+    void ClickFolderRow(int row);
+    // The folder list's row of a file name; -1 when it is not listed.
+    int FolderRowOf(const QString& name);
+    TImageEnView* PictureView();
+    // Serves events until the picture pane has what the last click asked for.
+    void WaitForPicture();
     // A left mouse click on a column header of a list view.
     void ClickHeader(const char* view, int column);
     // Serves events until every queued entry has its capture time.

@@ -67,6 +67,15 @@ bool IsEmptyFile(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
+// Whether the file at `path` is still the one of `stamp` by its size and
+// last-write time: enough to tell that it did not move away, also on FUSE
+// drivers that number a file's inode anew once they forget it.
+bool StillThere(Undo& undo, const QString& path, const FileStamp& stamp)
+{
+    const FileStamp now = StampOf(path, undo.FileSystems);
+    return stamp.Valid && now.Valid && now.Size == stamp.Size && now.WriteTime == stamp.WriteTime;
+}
+
 // On a disk without the rename flag and links the new name is reserved by
 // an empty file first, and the rename goes over it: a run killed in between
 // left that empty file under the new name while the entry's file stayed
@@ -83,7 +92,7 @@ void RemoveLeftReservation(Undo& undo, const JournalEntry& entry, bool fileStaye
 bool RenameBack(Undo& undo, const JournalEntry& entry)
 {
     if (!entry.Done)
-        RemoveLeftReservation(undo, entry, StampOf(entry.Source, undo.FileSystems) == entry.SourceStamp);
+        RemoveLeftReservation(undo, entry, StillThere(undo, entry.Source, entry.SourceStamp));
     const FileStamp now = StampOf(entry.Target, undo.FileSystems);
     if (!entry.Done) {
         // A run that stopped: the entry it was renaming, or one whose record
@@ -143,7 +152,7 @@ bool BringBackReplaced(Undo& undo, const JournalEntry& entry)
 // True when the entry is as it was before the run.
 bool RemoveCopy(Undo& undo, const JournalEntry& entry)
 {
-    const bool copyStayed = entry.Copy.Valid && StampOf(entry.Temp, undo.FileSystems) == entry.Copy;
+    const bool copyStayed = StillThere(undo, entry.Temp, entry.Copy);
     RemoveTemp(undo, entry);
     RemoveLeftReservation(undo, entry, copyStayed);
     if (!entry.Copy.Valid)
@@ -256,10 +265,10 @@ void KeepRun(Journal& journal)
         if (entry.Done)
             continue;
         if (journal.Mode == JournalMode::Rename) {
-            RemoveLeftReservation(undo, entry, StampOf(entry.Source, undo.FileSystems) == entry.SourceStamp);
+            RemoveLeftReservation(undo, entry, StillThere(undo, entry.Source, entry.SourceStamp));
             continue;
         }
-        const bool copyStayed = entry.Copy.Valid && StampOf(entry.Temp, undo.FileSystems) == entry.Copy;
+        const bool copyStayed = StillThere(undo, entry.Temp, entry.Copy);
         RemoveTemp(undo, entry);
         RemoveLeftReservation(undo, entry, copyStayed);
         if (!StampOf(entry.Target, undo.FileSystems).Valid && !entry.Replaced.IsNull())

@@ -1,17 +1,22 @@
 #include "ui/imageenview.h"
 
-#include "ui/imagefit.h"
-#include "ui/picturedecoder.h"
+#include "picture/imagefit.h"
+#include "picture/picturedecoder.h"
+#include "picture/pictureloader.h"
 
 #include <QImage>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 
 namespace {
 const QColor Background(128, 128, 128);
+// How long the pane keeps its size before the picture is decoded for more pixels.
+constexpr int SettleMs = 150;
 
 // Where the picture's top-left corner lies along one axis: centred when it is
 // shorter than the pane, else scrolled.
@@ -22,6 +27,7 @@ int OriginAlong(int shown, int pane, int scroll)
 } // namespace
 
 struct TImageEnView::State {
+    std::unique_ptr<PictureLoader> Loader = std::make_unique<PictureLoader>();
     bool AutoFit = false;
     bool AutoStretch = false;
     QString Path;
@@ -31,6 +37,11 @@ struct TImageEnView::State {
     double Zoom = 1.0;
     QPoint Scroll;
     QString Note;
+    CaptureTime Taken;
+    bool Whole = true;   // false while only the file's small embedded picture is in
+    bool Loading = false;
+    QSize Asked;         // the shown size the last decode for more pixels was asked for
+    QTimer Settled;      // the pane has kept its size: decode for more pixels
     bool Dragging = false;
     QPoint DragFrom;
     QPoint ScrollAtPress;
@@ -40,6 +51,10 @@ TImageEnView::TImageEnView(QWidget* parent) : QWidget(parent), state_(std::make_
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(1, 1);
+    connect(state_->Loader.get(), &PictureLoader::Loaded, this, &TImageEnView::Arrived);
+    state_->Settled.setSingleShot(true);
+    state_->Settled.setInterval(SettleMs);
+    connect(&state_->Settled, &QTimer::timeout, this, &TImageEnView::DecodeForMorePixels);
 }
 
 TImageEnView::~TImageEnView() = default;
@@ -54,31 +69,98 @@ bool TImageEnView::HasPicture() const { return !state_->Shown.isNull(); }
 QSize TImageEnView::ShownSize() const { return state_->Shown.size(); }
 QPoint TImageEnView::ScrollPosition() const { return state_->Scroll; }
 QString TImageEnView::Note() const { return state_->Note; }
+QString TImageEnView::Path() const { return state_->Path; }
+CaptureTime TImageEnView::Taken() const { return state_->Taken; }
+bool TImageEnView::ShowsWhole() const { return state_->Whole && !state_->Decoded.isNull(); }
+bool TImageEnView::Loading() const { return state_->Loading; }
+PictureLoader& TImageEnView::Loader() { return *state_->Loader; }
 
 bool TImageEnView::LoadFromFile(const QString& path)
 {
     Clear();
     state_->Path = path;
     if (!Decode({})) {
-        state_->Path.clear();
-        state_->Note = tr("This picture cannot be shown.");
-        update();
+        Refused();
         return false;
     }
     Layout();
+    Q_EMIT PictureChanged();
     return true;
+}
+
+void TImageEnView::Load(const QString& path)
+{
+    Clear();
+    State& s = *state_;
+    s.Path = path;
+    s.Loading = true;
+    // A view shown just now has not been laid out yet: its size would be stale.
+    if (QLayout* layout = parentWidget() != nullptr ? parentWidget()->layout() : nullptr) {
+        layout->invalidate();
+        layout->activate();
+    }
+    // The layout rules as they are now, as values: the size is chosen on a worker.
+    const QSize pane = size();
+    s.Loader->Load({path,
+                    [pane, fit = s.AutoFit, stretch = s.AutoStretch, zoom = s.Zoom](QSize full) {
+                        return ::ShownSize(full, LayoutZoom(full, pane, fit, stretch, zoom));
+                    },
+                    true, true});
+    Q_EMIT PictureChanged();
+}
+
+void TImageEnView::Arrived(const LoadedPicture& loaded)
+{
+    State& s = *state_;
+    if (loaded.Path != s.Path)
+        return;
+    if (loaded.Whole)
+        s.Loading = false;
+    if (loaded.Taken.Source != TakenSource::Unread)
+        s.Taken = loaded.Taken;
+    if (loaded.Picture.Image.isNull()) {
+        const bool refining = s.Whole && !s.Decoded.isNull();
+        if (!refining)  // a failed decode for more pixels keeps the fewer ones
+            Refused();
+        Q_EMIT PictureChanged();
+        return;
+    }
+    s.Decoded = loaded.Picture.Image;
+    s.Full = loaded.Picture.Full.isValid() ? loaded.Picture.Full : s.Decoded.size();
+    s.Whole = loaded.Whole;
+    s.Shown = {};
+    s.Note.clear();
+    Layout();
+    Q_EMIT PictureChanged();
+}
+
+void TImageEnView::Refused()
+{
+    State& s = *state_;
+    s.Full = {};
+    s.Decoded = {};
+    s.Shown = {};
+    s.Note = tr("This picture cannot be shown.");
+    update();
 }
 
 void TImageEnView::Clear()
 {
     State& s = *state_;
+    s.Loader->Cancel();
+    s.Settled.stop();
     s.Path.clear();
     s.Full = {};
     s.Decoded = {};
     s.Shown = {};
     s.Scroll = {};
     s.Note.clear();
+    s.Taken = {};
+    s.Whole = true;
+    s.Loading = false;
+    s.Asked = {};
     update();
+    Q_EMIT PictureChanged();
 }
 
 void TImageEnView::Update()
@@ -113,14 +195,33 @@ void TImageEnView::Layout()
     const QSize shown = ::ShownSize(s.Full, s.Zoom);
     const bool reduced = s.Decoded.size() != s.Full;
     const bool tooFew = shown.width() > s.Decoded.width() || shown.height() > s.Decoded.height();
-    if (reduced && tooFew)
-        Decode(shown);  // on failure (file gone meanwhile) the reduced pixels are enlarged
+    if (reduced && tooFew && s.Whole)
+        AskForPixels(shown);  // meanwhile, and on failure (file gone), the reduced pixels are enlarged
     if (s.Shown.size() != shown)
         s.Shown = s.Decoded.size() == shown
             ? s.Decoded
             : s.Decoded.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     ClampScroll();
     update();
+}
+
+// Asked once the pane has kept its size for a moment: dragging a splitter
+// would otherwise start a decode at every step.
+void TImageEnView::AskForPixels(QSize shown)
+{
+    State& s = *state_;
+    if (s.Loading && s.Asked.width() >= shown.width() && s.Asked.height() >= shown.height())
+        return;
+    s.Asked = shown;
+    s.Loading = true;
+    s.Settled.start();
+}
+
+void TImageEnView::DecodeForMorePixels()
+{
+    State& s = *state_;
+    const QSize shown = s.Asked;
+    s.Loader->Load({s.Path, [shown](QSize) { return shown; }, false, false});
 }
 
 void TImageEnView::ClampScroll()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "naming/capturetime.h"
+
 #include <QPoint>
 #include <QWidget>
 
@@ -9,6 +11,11 @@
 // (AutoFit), or larger pictures at 100 % and smaller ones enlarged
 // (AutoStretch), on a grey background. Dragging with the left button scrolls a
 // picture larger than the pane; clicks and the wheel never change the zoom.
+// Pictures are decoded by its loader on worker threads; a file's small
+// embedded picture shows while the whole one decodes.
+class PictureLoader;
+struct LoadedPicture;
+
 class TImageEnView : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +30,9 @@ public:
     // Decodes the file and shows it; a file that cannot be decoded leaves the
     // pane grey with a short note. Returns whether a picture is shown.
     bool LoadFromFile(const QString& path);
+    // Returns at once; the file's pictures show as they are decoded, and a
+    // later Load or Clear drops what is still to come of this one.
+    void Load(const QString& path);
     // Fills the pane with the background; the picture is dropped.
     void Clear();
     // Lays the picture out again by AutoFit and AutoStretch and redraws.
@@ -39,6 +49,18 @@ public:
     QPoint ScrollPosition() const;
     // The note shown in place of a picture that cannot be decoded ("" if none).
     QString Note() const;
+    // The file shown or loading ("" when none), its capture time once read
+    // (by Load), whether the whole picture is in (not only its small embedded
+    // one), and whether a decode for it is still to come.
+    QString Path() const;
+    CaptureTime Taken() const;
+    bool ShowsWhole() const;
+    bool Loading() const;
+    PictureLoader& Loader();
+
+Q_SIGNALS:
+    // The picture, its note, its file or its capture time changed.
+    void PictureChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,5 +77,9 @@ private:
 
     void Layout();
     bool Decode(QSize shown);
+    void AskForPixels(QSize shown);
+    void DecodeForMorePixels();
+    void Arrived(const LoadedPicture& loaded);
+    void Refused();
     void ClampScroll();
 };

@@ -9,7 +9,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -58,26 +57,26 @@ QStatusBar* StatusBar(const char* name, QLabel*& panel)
     return bar;
 }
 
-// The filter and "Refresh", and "Include subfolders" under them, so that
-// the filter keeps its width and the column no more than it needs.
+// The filter and "Refresh", and "Include subfolders" on a row of its own
+// under them: beside either it would widen the narrow column.
 QWidget* FilterStrip(Form1Ui& ui)
 {
-    auto* strip = Named(new QFrame, "Panel10");
-    auto* grid = new QGridLayout(strip);
-    grid->setContentsMargins(4, 2, 2, 2);
-    grid->setSpacing(4);
-    grid->setVerticalSpacing(2);
+    auto* strip = Panel("Panel10", QFrame::Plain, QBoxLayout::TopToBottom);
+    strip->layout()->setContentsMargins(4, 2, 2, 2);
+    strip->layout()->setSpacing(2);
     auto* label = Named(new QLabel(QStringLiteral("Filter:")), "Label8");
     ui.filterEdit = Named(new QLineEdit(QStringLiteral("*.jpg")), "filterEdit");
     ui.filterEdit->setMinimumWidth(60);
     label->setBuddy(ui.filterEdit);
     ui.Button3 = Named(new QPushButton(QStringLiteral("Refresh")), "Button3");
     ui.CheckBox6 = Named(new QCheckBox(QStringLiteral("Include subfolders")), "CheckBox6");
-    grid->addWidget(label, 0, 0);
-    grid->addWidget(ui.filterEdit, 0, 1);
-    grid->addWidget(ui.Button3, 0, 2);
-    grid->addWidget(ui.CheckBox6, 1, 1, 1, 2);
-    grid->setColumnStretch(1, 1);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(label);
+    row->addWidget(ui.filterEdit, 1);
+    row->addWidget(ui.Button3);
+    static_cast<QBoxLayout*>(strip->layout())->addLayout(row);
+    strip->layout()->addWidget(ui.CheckBox6);
     return strip;
 }
 

@@ -5,6 +5,7 @@
 #include "ui/elidedlabel.h"
 #include "ui/imageenview.h"
 #include "ui/outputlistbox.h"
+#include "ui/picturecaption.h"
 #include "ui/spinedit.h"
 
 #include <QBoxLayout>
@@ -151,6 +152,8 @@ QWidget* ViewSheet(Form1Ui& ui)
     ui.ImageEnView1 = Named(new TImageEnView, "ImageEnView1");
     ui.ImageEnView1->setVisible(false);
     paneLayout->addWidget(ui.ImageEnView1);
+    ui.pictureCaption = Named(new TPictureCaption(ui.ImageEnView1), "pictureCaption");
+    paneLayout->addWidget(ui.pictureCaption);
     layout->addWidget(bar);
     layout->addWidget(panel9, 1);
     return sheet;

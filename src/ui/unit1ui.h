@@ -20,6 +20,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class TImageEnView;
+class TPictureCaption;
 class TListView;
 class QPlainTextEdit;
 class TOrtusShellTreeView;
@@ -69,6 +70,7 @@ struct Form1Ui {
     QToolButton* ToolButton10 = nullptr;
     QToolButton* ToolButton11 = nullptr;
     TImageEnView* ImageEnView1 = nullptr;
+    TPictureCaption* pictureCaption = nullptr; // the line under the picture
     QToolButton* ToolButton12 = nullptr;
     QCheckBox* CheckBox3 = nullptr;
     QPlainTextEdit* logMemo = nullptr;

@@ -13,6 +13,7 @@ void TForm1::ShowListedFile(const TListView& view, const FileListModel& model)
     TImageEnView* picture = ui_.ImageEnView1;
     const int row = view.FirstSelectedRow();
     if (row < 0) {
+        picture->Clear();
         picture->setVisible(false);
         return;
     }
@@ -21,7 +22,7 @@ void TForm1::ShowListedFile(const TListView& view, const FileListModel& model)
     const QString path = file.Directory + file.Name;
     if (QFileInfo(path).isFile()) {
         picture->setVisible(true);
-        picture->LoadFromFile(path);
+        picture->Load(path);
     } else {
         picture->Clear();
         picture->setVisible(false);

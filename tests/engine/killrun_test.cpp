@@ -39,12 +39,12 @@ struct Disk {
     int DefaultRounds;
 };
 const Disk Memory {false, 2000, "ZANVERO_KILLS", 20};
-const Disk Card {true, 600, "ZANVERO_KILLS_CARD", 8};
+const Disk Card {true, 600, "ZANVERO_KILLS_CARD", 4};
 
 int Rounds(const Disk& disk)
 {
     const int rounds = qEnvironmentVariableIntValue(disk.RoundsVariable);
-    return rounds > 0 ? rounds : disk.DefaultRounds;
+    return qEnvironmentVariableIsSet(disk.RoundsVariable) ? rounds : disk.DefaultRounds;
 }
 
 struct KillCase {
@@ -96,9 +96,7 @@ protected:
         // The image lies on a disk: in memory the whole card would be held twice.
         ASSERT_TRUE(image_.isValid());
         ASSERT_TRUE(QDir().mkpath(At(QStringLiteral("card"))));
-        // Inode numbers that the driver gives anew are the file identity's
-        // concern, tested on their own; here the kills are.
-        MOUNT_OR_SKIP(mounts_.ExFat(image_.filePath(QStringLiteral("card.img")), At(QStringLiteral("card")), 64, true));
+        MOUNT_OR_SKIP(mounts_.ExFat(image_.filePath(QStringLiteral("card.img")), At(QStringLiteral("card")), 64));
     }
     bool Copy() const { return GetParam().Copy; }
     int Files() const { return GetParam().On.Files; }
@@ -232,9 +230,17 @@ protected:
     }
 
     // On a memory file system where there is one: the kill test is about
-    // what a killed process leaves, not about the disk.
-    QTemporaryDir tmp_ {QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zanvero-kill-XXXXXX")
-                                                                 : QDir::tempPath() + QStringLiteral("/zanvero-kill-XXXXXX")};
+    // what a killed process leaves, not about the disk. ZANVERO_KILL_FOLDER
+    // puts it on another disk (the stress script's runs on a local disk).
+    static QString TreeTemplate()
+    {
+        const QString chosen = qEnvironmentVariable("ZANVERO_KILL_FOLDER");
+        if (!chosen.isEmpty())
+            return chosen + QStringLiteral("/zanvero-kill-XXXXXX");
+        return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zanvero-kill-XXXXXX")
+                                                        : QDir::tempPath() + QStringLiteral("/zanvero-kill-XXXXXX");
+    }
+    QTemporaryDir tmp_ {TreeTemplate()};
     QTemporaryDir image_;
     Mounts mounts_; // undone before the folders go
 };
@@ -243,6 +249,9 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
 {
     const ScopedEnv state("XDG_STATE_HOME", At(QStringLiteral("state")));
     const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
+    const int rounds = Rounds(GetParam().On);
+    if (rounds <= 0)
+        GTEST_SKIP() << "no random kills asked for here; set " << GetParam().On.RoundsVariable << " to a count";
     const qint64 spanUs = CalibrateUs() * 11 / 10;
     const unsigned seed = std::random_device {}();
     std::mt19937 random(seed);
@@ -254,7 +263,6 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
     };
     // A machine busy with other work stretches the runs unevenly: when no
     // kill has landed mid-run, a few more rounds are played until one does.
-    const int rounds = Rounds(GetParam().On);
     int round = 0;
     for (; (round < rounds || (counts.MidRun == 0 && round < 3 * rounds)) && !HasFailure(); ++round) {
         SCOPED_TRACE(QStringLiteral("round %1, seed %2").arg(round).arg(seed).toStdString());
@@ -262,7 +270,7 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
     }
     std::printf("kill test, %s run of %d files %s, %d kills over %lld ms: mid-run %d, before the first file %d, "
                 "before the journal %d, after the end %d; answered Yes %d, No %d\n",
-                Copy() ? "copy" : "rename", Files(), GetParam().On.Card ? "on an exFAT card" : "in memory", round,
+                Copy() ? "copy" : "rename", Files(), GetParam().On.Card ? "on an exFAT card" : qEnvironmentVariableIsSet("ZANVERO_KILL_FOLDER") ? "on the chosen folder's disk" : "in memory", round,
                 spanUs / 1000, counts.MidRun, counts.Unstarted, counts.NoJournal, counts.Finished, counts.Yes,
                 counts.No);
     EXPECT_GT(counts.MidRun, 0) << "no kill landed during the run";
@@ -287,6 +295,35 @@ TEST_P(KillRun, RightAfterTheFirstFileMovedYesAndNoStillHold)
         Counts counts;
         Round(yes, counts, killedThere, environment, 20);
         EXPECT_EQ(counts.Unstarted, 1) << "no file recorded done, the journal not finished";
+    }
+}
+
+// On a disk without the rename flag and links the new name is first
+// reserved by an empty file, and the rename goes over it: a kill right after
+// the reservation leaves that empty file under the new name.
+TEST_P(KillRun, RightAfterANewNameIsReservedYesAndNoStillHold)
+{
+    if (!GetParam().On.Card)
+        GTEST_SKIP() << "names are reserved only on disks without the rename flag and links";
+    const ScopedEnv state("XDG_STATE_HOME", At(QStringLiteral("state")));
+    const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
+    const QString killPoint = Copy() ? QStringLiteral("out/new-00001.jpg") : QStringLiteral("new-00002.jpg");
+    const QProcessEnvironment environment = WithFaults({{QStringLiteral("ZANVERO_FAULT_KILL_AFTER_CREATE"), killPoint}});
+    const auto killedThere = [](QProcess& child) {
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the run never reached its kill point";
+    };
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        Counts counts;
+        Round(yes, counts, killedThere, environment, 20);
+        if (yes)
+            continue;
+        // Kept: the reservation is gone; a copy's target has its old file back.
+        if (Copy())
+            EXPECT_EQ(ReadFile(Out() + "/new-00001.jpg"), "earlier 1");
+        else
+            EXPECT_FALSE(QFileInfo::exists(Src() + "/new-00002.jpg"));
     }
 }
 

@@ -4,6 +4,8 @@
  *   ZANVERO_FAULT_SYNC=fsync,fdatasync,syncfs   the named calls fail with EIO
  *   ZANVERO_FAULT_KILL_AFTER_RENAME=TEXT[#N]    SIGKILL right after the Nth
  *       successful rename or link whose new path contains TEXT (N = 1)
+ *   ZANVERO_FAULT_KILL_AFTER_CREATE=TEXT[#N]    SIGKILL right after the Nth
+ *       exclusive creation (O_CREAT|O_EXCL) whose path contains TEXT
  *   ZANVERO_FAULT_KILL_AFTER_WRITE=TEXT[#N]     SIGKILL right after the Nth
  *       successful write whose bytes contain TEXT; "\t" and "\n" stand for a
  *       tab and a line feed, and a leading "^" matches at a line's start only
@@ -11,7 +13,9 @@
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -27,6 +31,7 @@ struct Trigger {
 static int initialised;
 static struct Trigger renameTrigger;
 static struct Trigger writeTrigger;
+static struct Trigger createTrigger;
 static const char* failingSyncs;
 
 static void ReadTrigger(const char* name, struct Trigger* trigger)
@@ -60,6 +65,7 @@ static void Initialise(void)
     initialised = 1;
     ReadTrigger("ZANVERO_FAULT_KILL_AFTER_RENAME", &renameTrigger);
     ReadTrigger("ZANVERO_FAULT_KILL_AFTER_WRITE", &writeTrigger);
+    ReadTrigger("ZANVERO_FAULT_KILL_AFTER_CREATE", &createTrigger);
     failingSyncs = getenv("ZANVERO_FAULT_SYNC");
 }
 
@@ -127,6 +133,22 @@ int linkat(int fromFd, const char* from, int toFd, const char* to, int flags)
 {
     Initialise();
     return AfterRename(NEXT(linkat)(fromFd, from, toFd, to, flags), to);
+}
+
+int openat(int folder, const char* path, int flags, ...)
+{
+    Initialise();
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    const int fd = NEXT(openat)(folder, path, flags, mode);
+    if (fd >= 0 && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL))
+        KillWhenDue(&createTrigger, path, strlen(path));
+    return fd;
 }
 
 ssize_t write(int fd, const void* data, size_t size)

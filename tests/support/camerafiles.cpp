@@ -141,13 +141,15 @@ QImage Halves(int width, int height)
     return image;
 }
 
-bool WriteHeif(const QString& path, const QImage& image, bool avif, int orientation)
+bool WriteHeif(const QString& path, const QImage& image, bool avif, int orientation, HeifThumbnail thumbnail)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
     heif_image* picture = nullptr;
     heif_encoding_options* options = heif_encoding_options_alloc();
+    heif_encoding_options* thumbnailOptions = heif_encoding_options_alloc();
+    heif_image_handle* handle = nullptr;
     bool written = false;
     if (heif_context_get_encoder_for_format(context, avif ? heif_compression_AV1 : heif_compression_HEVC, &encoder).code
             == heif_error_Ok
@@ -163,9 +165,16 @@ bool WriteHeif(const QString& path, const QImage& image, bool avif, int orientat
         if (avif)
             heif_encoder_set_parameter_string(encoder, "chroma", "422");
         options->image_orientation = heif_orientation(orientation);
-        written = heif_context_encode_image(context, picture, encoder, options, nullptr).code == heif_error_Ok
+        thumbnailOptions->image_orientation = heif_orientation(thumbnail.Orientation);
+        written = heif_context_encode_image(context, picture, encoder, options, &handle).code == heif_error_Ok
+            && (thumbnail.Size == 0
+                || heif_context_encode_thumbnail(context, picture, handle, encoder, thumbnailOptions, thumbnail.Size,
+                                                 nullptr).code == heif_error_Ok)
             && heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
     }
+    if (handle != nullptr)
+        heif_image_handle_release(handle);
+    heif_encoding_options_free(thumbnailOptions);
     heif_encoding_options_free(options);
     if (picture != nullptr)
         heif_image_release(picture);

@@ -36,7 +36,16 @@ QByteArray JpegOf(const QImage& image);
 // A picture whose left half is red and right half blue.
 QImage Halves(int width, int height);
 
+// A thumbnail item of a HEIF file: none with Size 0, else `image` scaled into
+// a Size x Size box, with its own orientation (which a careless writer lets
+// differ from the picture's).
+struct HeifThumbnail {
+    int Size = 0;
+    int Orientation = 1;
+};
+
 // Encodes `image` as HEIC (HEVC) or AVIF (AV1) with an orientation of
 // libheif's heif_orientation (1..8, as in EXIF) written as irot/imir boxes.
 // Returns false when the encoder is missing.
-bool WriteHeif(const QString& path, const QImage& image, bool avif, int orientation = 1);
+bool WriteHeif(const QString& path, const QImage& image, bool avif, int orientation = 1,
+               HeifThumbnail thumbnail = {});

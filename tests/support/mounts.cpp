@@ -85,7 +85,7 @@ QString Mounts::Mount(const QByteArray& source, const QString& folder, const cha
     if (::mount(source.constData(), where.constData(), type, flags,
                 options.isEmpty() ? nullptr : options.constData()) != 0)
         return SystemText();
-    mounted_.append({where, {}, {}, false, {}});
+    mounted_.append({where, {}, {}, false});
     return {};
 }
 
@@ -116,26 +116,25 @@ QString Mounts::Ext4(const QString& image, const QString& where, int sizeMiB)
     return made.isEmpty() ? MountImage(image, where, false) : made;
 }
 
-QString Mounts::ExFat(const QString& image, const QString& where, int sizeMiB, bool keepInodes)
+QString Mounts::ExFat(const QString& image, const QString& where, int sizeMiB)
 {
     if (!QFile::exists(QStringLiteral("/dev/fuse")))
         return QStringLiteral("/dev/fuse is missing");
     const QString made = MakeImage(image, sizeMiB, QStringLiteral("mkfs.exfat"), {});
-    const QStringList options = keepInodes ? QStringList {QStringLiteral("-o"), QStringLiteral("noforget")} : QStringList();
-    return made.isEmpty() ? MountImage(image, where, true, options) : made;
+    return made.isEmpty() ? MountImage(image, where, true) : made;
 }
 
-QString Mounts::MountImage(const QString& image, const QString& where, bool fuse, const QStringList& fuseOptions)
+QString Mounts::MountImage(const QString& image, const QString& where, bool fuse)
 {
     QString loop;
     const QString attached = AttachLoop(image, loop);
-    return attached.isEmpty() ? MountLoop({QFile::encodeName(where), image, loop, fuse, fuseOptions}) : attached;
+    return attached.isEmpty() ? MountLoop({QFile::encodeName(where), image, loop, fuse}) : attached;
 }
 
 QString Mounts::MountLoop(const Mounted& mount)
 {
     const QString refused = mount.Fuse
-        ? RunTool(QStringLiteral("mount.exfat-fuse"), mount.FuseOptions + QStringList {mount.Loop, QFile::decodeName(mount.Where)})
+        ? RunTool(QStringLiteral("mount.exfat-fuse"), {mount.Loop, QFile::decodeName(mount.Where)})
         : (::mount(QFile::encodeName(mount.Loop).constData(), mount.Where.constData(), "ext4", 0, nullptr) == 0
                ? QString()
                : SystemText());

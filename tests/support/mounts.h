@@ -23,10 +23,8 @@ public:
     // A new ext4 file system in the image file `image`, through a loop device.
     QString Ext4(const QString& image, const QString& where, int sizeMiB = 32);
     // A new exFAT file system in `image`, through a loop device and the FUSE
-    // driver, as a card reader's card is mounted by most desktops. The
-    // driver numbers inodes as it meets files and may number a file anew
-    // later; with `keepInodes` it keeps every number for the mount's life.
-    QString ExFat(const QString& image, const QString& where, int sizeMiB = 32, bool keepInodes = false);
+    // driver, as a card reader's card is mounted by most desktops.
+    QString ExFat(const QString& image, const QString& where, int sizeMiB = 32);
     // Unmounts the image mounted at `where` and mounts it again through
     // another loop device, as a card put into another reader comes back: its
     // device number changes.
@@ -44,11 +42,10 @@ private:
         QString Image; // "" for mounts without an image
         QString Loop;  // the loop device, when one carries the image
         bool Fuse = false;
-        QStringList FuseOptions;
     };
     QString Mount(const QByteArray& source, const QString& folder, const char* type, unsigned long flags,
                   const QByteArray& options);
-    QString MountImage(const QString& image, const QString& where, bool fuse, const QStringList& fuseOptions = {});
+    QString MountImage(const QString& image, const QString& where, bool fuse);
     // Mounts the image through its attached loop device; detaches it on failure.
     QString MountLoop(const Mounted& mount);
     qsizetype Find(const QString& where) const;

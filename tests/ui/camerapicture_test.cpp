@@ -5,9 +5,11 @@
 #include "support/badfiles.h"
 #include "support/camerafiles.h"
 #include "support/fixtures.h"
+#include "support/gatedpictures.h"
 
 #include <QDir>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +100,26 @@ TEST_F(CameraPictures, KeepsOnlyThePixelsTheFittedPaneNeeds)
     View.SetAutoStretch(true);
     View.Update();  // 100 %: decoded again at full size
     EXPECT_EQ(View.ShownSize(), QSize(800, 600));
+}
+
+TEST_F(CameraPictures, ShowsAHeicsThumbnailUntilItsWholePictureIsIn)
+{
+    const QString path = Dir.filePath(QStringLiteral("phone.heic"));
+    ASSERT_TRUE(WriteHeif(path, Halves(800, 600), false, 1, {160, 1}));
+    const auto gate = std::make_shared<GatedPictures>();
+    View.Loader().SetSource(gate);
+    const auto release = qScopeGuard([&] { gate->Open(); });  // the view waits for held decodes
+    View.Load(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View.HasPicture(); }, 10000));
+    EXPECT_FALSE(View.ShowsWhole());
+    EXPECT_TRUE(View.Loading());
+    EXPECT_EQ(View.PictureSize(), QSize(800, 600));  // the whole picture's size while its thumbnail shows
+    EXPECT_EQ(View.ShownSize(), QSize(400, 300));
+    EXPECT_TRUE(Near(At({50, 150}), Red));
+    gate->Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Loading(); }, 10000));
+    EXPECT_TRUE(View.ShowsWhole());
+    EXPECT_EQ(View.ShownSize(), QSize(400, 300));
 }
 
 TEST_F(CameraPictures, ShowsTheIPhoneHeic)

@@ -1,5 +1,7 @@
 #include "form1fixture.h"
 
+#include "ui/imageenview.h"
+
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -75,6 +77,12 @@ bool Form1Test::WaitForWork()
 bool Form1Test::WaitForListing()
 {
     return WaitWhile([this] { return Form().Listing(); });
+}
+
+bool Form1Test::WaitForPicture()
+{
+    auto* view = Find<TImageEnView>("ImageEnView1");
+    return WaitWhile([view] { return view->Loading(); });
 }
 
 QString Form1Test::TabCaption(const char* pages, const char* sheet)

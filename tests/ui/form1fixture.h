@@ -56,6 +56,8 @@ public:
     bool WaitForWork();
     // Serves the event loop until the folder listing under way has shown its rows; false after 30 s.
     bool WaitForListing();
+    // Serves the event loop until the picture pane has what the last click asked for; false after 30 s.
+    bool WaitForPicture();
     QString Panel0(const char* statusBar) { return Find<QStatusBar>(statusBar)->findChild<QLabel*>()->text(); }
     QString TabCaption(const char* pages, const char* sheet);
     QStringList LogLines();

@@ -1,7 +1,9 @@
 #include "ui/imageenview.h"
 
 #include "support/fixtures.h"
+#include "support/gatedpictures.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -271,4 +273,17 @@ TEST_F(AnImageEnView, FitsTheSizeItsLayoutGivesWhenLoadedRightAfterBeingShown)
     ASSERT_TRUE(view->LoadFromFile(Large()));
     EXPECT_EQ(view->size(), QSize(500, 250));
     EXPECT_EQ(view->ShownSize(), QSize(333, 250));
+
+    // Decoded in the background at once for the laid-out size: one decode, never a second for more pixels.
+    view->setVisible(false);
+    pane.resize(600, 300);
+    QApplication::processEvents();
+    const auto decodes = std::make_shared<GatedPictures>();
+    decodes->Open();
+    view->Loader().SetSource(decodes);
+    view->setVisible(true);
+    view->Load(Large());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Loading(); }, 10000));
+    EXPECT_EQ(view->ShownSize(), QSize(400, 300));
+    EXPECT_EQ(decodes->Started().size(), 1);
 }

@@ -50,6 +50,7 @@ protected:
         ASSERT_GE(row, 0) << name.toStdString();
         view->scrollTo(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+        WaitForPicture();
     }
 
 private:

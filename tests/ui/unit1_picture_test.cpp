@@ -1,12 +1,16 @@
 #include "form1fixture.h"
 
 #include "support/fixtures.h"
+#include "support/gatedpictures.h"
 #include "ui/imageenview.h"
+#include "ui/picturecaption.h"
 
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <thread>
 
 namespace {
 // Six pictures whose widths tell them apart: p<i>.jpg is 20 + i pixels wide.
@@ -17,25 +21,44 @@ protected:
         Form1Test::SetUp();
         ASSERT_TRUE(pictures_.isValid());
         for (int i = 0; i < 6; ++i)
-            WriteJpeg(Path(i), {}, 20 + i, 10);
+            WriteJpeg(Path(i), i == 3 ? QStringLiteral("2024:05:06 07:08:09") : QString(), 20 + i, 10);
         Form().show();
         SelectFolder(pictures_.path());
         View = Find<TImageEnView>("ImageEnView1");
     }
     QString Path(int i) const { return pictures_.path() + QStringLiteral("/p%1.jpg").arg(i); }
     int RowOf(const char* list, int i) { return Column(list, NameColumn).indexOf(QStringLiteral("p%1.jpg").arg(i)); }
-    void ClickRow(const char* list, int row, Qt::KeyboardModifiers keys = {})
+    // Clicks a row and waits for its picture, unless told not to.
+    void ClickRow(const char* list, int row, Qt::KeyboardModifiers keys = {}, bool wait = true)
     {
         auto* view = Find<QAbstractItemView>(list);
         view->scrollTo(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, view->visualRect(view->model()->index(row, 0)).center());
+        if (wait)
+            WaitForPicture();
     }
     void ClickPicture(const char* list, int i, Qt::KeyboardModifiers keys = {}) { ClickRow(list, RowOf(list, i), keys); }
+    void ClickWithoutWaiting(int i) { ClickRow("folderListView", RowOf("folderListView", i), {}, false); }
+    // Holds the pane's whole-picture decodes until the test opens the gate.
+    std::shared_ptr<GatedPictures> HoldDecodes()
+    {
+        gate_ = std::make_shared<GatedPictures>();
+        View->Loader().SetSource(gate_);
+        return gate_;
+    }
+    // A failed assertion must not leave the window waiting on a closed gate.
+    void TearDown() override
+    {
+        if (gate_)
+            gate_->Open();
+        Form1Test::TearDown();
+    }
 
     TImageEnView* View = nullptr;
 
 private:
     QTemporaryDir pictures_;
+    std::shared_ptr<GatedPictures> gate_;
 };
 } // namespace
 
@@ -103,4 +126,75 @@ TEST_F(PictureClicks, FitAndResetSwitchTheScalingUntilTheNextClick)
     ClickPicture("folderListView", 1);
     EXPECT_TRUE(View->AutoFit());
     EXPECT_TRUE(View->AutoStretch());
+}
+
+TEST_F(PictureClicks, TheCaptionGivesNameCaptureTimeAsTakenShowsItAndPixelSize)
+{
+    Click("ToolButton3");
+    const QStringList names = Column("readyListView", NameColumn);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Column("readyListView", TakenColumn).contains(QString()); }, 10000));
+    const QStringList taken = Column("readyListView", TakenColumn);
+    auto* caption = Find<TPictureCaption>("pictureCaption");
+    for (int i : {0, 3}) {
+        const QString name = QStringLiteral("p%1.jpg").arg(i);
+        ClickPicture("folderListView", i);
+        EXPECT_EQ(caption->FullText(), QStringLiteral("%1  \u00B7  %2  \u00B7  %3 \u00D7 10")
+                                           .arg(name, taken[names.indexOf(name)]).arg(20 + i));
+    }
+    auto* list = Find<QAbstractItemView>("folderListView");
+    list->resize(list->width(), 400);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));
+    EXPECT_EQ(caption->FullText(), QString());  // no row: no picture, no caption
+}
+
+TEST_F(PictureClicks, ALongCaptionIsElidedAndNeverWidensTheWindow)
+{
+    const QString name = QString(200, QLatin1Char('n')) + QStringLiteral(".jpg");
+    ASSERT_TRUE(QFile::copy(Path(0), QDir(QFileInfo(Path(0)).path()).filePath(name)));
+    Click("Button3");
+    const int width = Form().width();
+    ClickRow("folderListView", Column("folderListView", NameColumn).indexOf(name));
+    auto* caption = Find<TPictureCaption>("pictureCaption");
+    EXPECT_TRUE(caption->FullText().startsWith(name));
+    EXPECT_LT(caption->text().size(), caption->FullText().size());
+    EXPECT_TRUE(caption->text().contains(QChar(0x2026)));
+    EXPECT_EQ(caption->toolTip(), caption->FullText());
+    QApplication::processEvents();
+    EXPECT_EQ(Form().width(), width);
+}
+
+TEST_F(PictureClicks, OnlyTheLastOfQuickClicksIsShown)
+{
+    const auto gate = HoldDecodes();
+    QStringList shown;
+    QObject::connect(View, &TImageEnView::PictureChanged, [&] {
+        if (View->HasPicture())
+            shown << QFileInfo(View->Path()).fileName();
+    });
+    ClickWithoutWaiting(0);
+    ASSERT_TRUE(gate->WaitForStarted(1));
+    ClickWithoutWaiting(1);
+    ClickWithoutWaiting(5);
+    EXPECT_TRUE(View->Loading());
+    gate->Open();
+    ASSERT_TRUE(WaitForPicture());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("p5.jpg")});
+    EXPECT_EQ(View->PictureSize(), QSize(25, 10));
+}
+
+TEST_F(PictureClicks, ClosingWhileAPictureDecodesLeavesNoDecodeRunning)
+{
+    const auto gate = HoldDecodes();
+    ClickWithoutWaiting(2);
+    ASSERT_TRUE(gate->WaitForStarted(1));
+    Form().close();
+    ClickWithoutWaiting(4);  // a click while it closes
+    std::thread opener([gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gate->Open();
+    });
+    ResetForm();  // waits for the decodes under way
+    opener.join();
+    EXPECT_EQ(gate->Running(), 0);
+    QApplication::processEvents();
 }

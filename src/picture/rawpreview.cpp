@@ -1,4 +1,4 @@
-#include "ui/rawpreview.h"
+#include "picture/rawpreview.h"
 
 #include "platform/exifreader.h"
 
@@ -51,22 +51,26 @@ int OrientationOf(const Exiv2::ExifData& exif)
     return value >= 1 && value <= 8 ? int(value) : 0;
 }
 
-// The largest JPEG among the previews; the preview manager lists them by
-// pixel count, smallest first.
-QByteArray LargestJpeg(Exiv2::Image& image)
+// The chosen JPEG among the previews, which the preview manager lists by
+// pixel count, smallest first; also the largest one's size.
+QByteArray ChosenJpeg(Exiv2::Image& image, RawPreviewKind kind, QSize& largestSize)
 {
     const Exiv2::PreviewManager previews(image);
-    const Exiv2::PreviewPropertiesList list = previews.getPreviewProperties();
-    const auto largest = std::find_if(list.rbegin(), list.rend(), [](const Exiv2::PreviewProperties& p) {
-        return p.mimeType_ == "image/jpeg";
-    });
-    if (largest == list.rend())
+    Exiv2::PreviewPropertiesList jpegs = previews.getPreviewProperties();
+    jpegs.erase(std::remove_if(jpegs.begin(), jpegs.end(),
+                               [](const Exiv2::PreviewProperties& p) { return p.mimeType_ != "image/jpeg"; }),
+                jpegs.end());
+    if (jpegs.empty())
         return {};
-    const Exiv2::PreviewImage preview = previews.getPreviewImage(*largest);
+    largestSize = QSize(int(jpegs.back().width_), int(jpegs.back().height_));
+    if (kind == RawPreviewKind::Smaller && jpegs.size() < 2)
+        return {};
+    const Exiv2::PreviewImage preview =
+        previews.getPreviewImage(kind == RawPreviewKind::Largest ? jpegs.back() : jpegs.front());
     return QByteArray(reinterpret_cast<const char*>(preview.pData()), qsizetype(preview.size()));
 }
 
-void ReadInto(RawPreview& raw, const std::string& encodedPath, bool tiff)
+void ReadInto(RawPreview& raw, const std::string& encodedPath, bool tiff, RawPreviewKind kind)
 {
     // A FileIo of our own: the path is never taken for a URL or for "-".
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(encodedPath)));
@@ -84,11 +88,11 @@ void ReadInto(RawPreview& raw, const std::string& encodedPath, bool tiff)
         return;
     raw.IsRaw = true;
     raw.Orientation = OrientationOf(image->exifData());
-    raw.Jpeg = LargestJpeg(*image);
+    raw.Jpeg = ChosenJpeg(*image, kind, raw.LargestSize);
 }
 } // namespace
 
-RawPreview ReadRawPreview(const QString& path, const QByteArray& head)
+RawPreview ReadRawPreview(const QString& path, const QByteArray& head, RawPreviewKind kind)
 {
     const int type = TypeOf(head);
     const bool tiff = type == Exiv2::ImageType::tiff;
@@ -97,7 +101,7 @@ RawPreview ReadRawPreview(const QString& path, const QByteArray& head)
         return raw;
     raw.IsRaw = !tiff;
     try {
-        ReadInto(raw, QFile::encodeName(path).toStdString(), tiff);
+        ReadInto(raw, QFile::encodeName(path).toStdString(), tiff, kind);
     } catch (...) {
         // Exiv2 reports damaged files by exceptions (Exiv2::Error,
         // std::bad_alloc on absurd sizes, ...): no preview then.

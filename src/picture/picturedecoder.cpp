@@ -1,8 +1,8 @@
-#include "ui/picturedecoder.h"
+#include "picture/picturedecoder.h"
 
-#include "ui/heifpicture.h"
-#include "ui/imagefit.h"
-#include "ui/rawpreview.h"
+#include "picture/heifpicture.h"
+#include "picture/imagefit.h"
+#include "picture/rawpreview.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,18 +10,9 @@
 #include <QImageReader>
 #include <QTransform>
 
-namespace {
-// Enough of the file's start for every content check of the formats below
-// (Exiv2 needs more than 64 bytes to tell an ISO media file such as a CR3).
-constexpr qint64 HeadBytes = 1024;
+#include <mutex>
 
-QByteArray HeadOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(HeadBytes);
-}
+namespace {
 
 // The turn and mirror of an EXIF orientation (1..8), as Qt's readers apply it.
 QImageIOHandler::Transformations TransformationOf(int orientation)
@@ -75,22 +66,39 @@ DecodedPicture DecodeWithReader(QImageReader& reader, const ShownSizeFor& shownF
     return {std::move(image), full};
 }
 
-DecodedPicture DecodeRawPreview(const RawPreview& raw, const ShownSizeFor& shownFor)
-{
-    if (raw.Jpeg.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(raw.Jpeg);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    return DecodeWithReader(reader, shownFor, raw.Orientation);
-}
 } // namespace
+
+QByteArray FileHead(const QString& path)
+{
+    // Enough for every content check of the formats read here (Exiv2 needs
+    // more than 64 bytes to tell an ISO media file such as a CR3).
+    constexpr qint64 HeadBytes = 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(HeadBytes);
+}
 
 void RaiseImageAllocationLimit()
 {
-    if (QImageReader::allocationLimit() < ImageAllocationLimitMb)
-        QImageReader::setAllocationLimit(ImageAllocationLimitMb);
+    // Once for the process: pictures are decoded on several threads.
+    static std::once_flag raised;
+    std::call_once(raised, [] {
+        if (QImageReader::allocationLimit() < ImageAllocationLimitMb)
+            QImageReader::setAllocationLimit(ImageAllocationLimitMb);
+    });
+}
+
+DecodedPicture DecodeJpegData(const QByteArray& jpeg, int orientation, const ShownSizeFor& shownFor)
+{
+    if (jpeg.isEmpty())
+        return {};
+    RaiseImageAllocationLimit();
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    return DecodeWithReader(reader, shownFor, orientation);
 }
 
 DecodedPicture DecodePicture(const QString& path, const ShownSizeFor& shownFor)
@@ -99,11 +107,11 @@ DecodedPicture DecodePicture(const QString& path, const ShownSizeFor& shownFor)
     // Only regular files: reading a FIFO or a device could block or never end.
     if (!QFileInfo(path).isFile())
         return {};
-    const QByteArray head = HeadOf(path);
+    const QByteArray head = FileHead(path);
     if (IsHeifContent(head))
         return DecodeHeif(path, shownFor);
     if (const RawPreview raw = ReadRawPreview(path, head); raw.IsRaw)
-        return DecodeRawPreview(raw, shownFor);
+        return DecodeJpegData(raw.Jpeg, raw.Orientation, shownFor);
     QImageReader reader(path);
     return DecodeWithReader(reader, shownFor);
 }

@@ -1,4 +1,4 @@
-#include "ui/imagefit.h"
+#include "picture/imagefit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/picturedecoder.h"
+#include "picture/picturedecoder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,3 +14,9 @@ bool IsHeifContent(const QByteArray& head);
 // image larger than MaxPicturePixels is refused before it is decoded. Failure
 // gives a null image.
 DecodedPicture DecodeHeif(const QString& path, const ShownSizeFor& shownFor);
+
+// Decodes the first thumbnail item of a HEIF file's primary image with the
+// thumbnail's own rotation and mirror; Full is the primary image's display
+// size. Null when there is none, or when the primary image is larger than
+// MaxPicturePixels.
+DecodedPicture DecodeHeifThumbnail(const QString& path);

@@ -24,6 +24,15 @@ using ShownSizeFor = std::function<QSize(QSize full)>;
 // null image.
 DecodedPicture DecodePicture(const QString& path, const ShownSizeFor& shownFor);
 
+// The file's first bytes, from which its format is told; empty when it
+// cannot be read.
+QByteArray FileHead(const QString& path);
+
+// Decodes a JPEG held in memory (a raw file's preview, an EXIF thumbnail)
+// turned by an EXIF orientation (1..8; 0 keeps the JPEG's own), reduced as
+// DecodePicture does. Failure gives a null image.
+DecodedPicture DecodeJpegData(const QByteArray& jpeg, int orientation, const ShownSizeFor& shownFor);
+
 // Raises Qt's per-image allocation limit to ImageAllocationLimitMb (never
-// lowers it). DecodePicture calls it.
+// lowers it), once for the process. The decoders call it.
 void RaiseImageAllocationLimit();
