@@ -16,13 +16,9 @@ namespace {
 struct CopyRun {
     RunState& Run;
     std::vector<bool> BadName; // refused before any other check
-    // Targets that are files of the folder list holding the source's bytes:
-    // left alone when they still do at their turn, else refused.
-    std::vector<bool> ListedSame;
     // Queued sources and the copies made so far: no copy may replace them.
     std::set<std::pair<std::uint64_t, std::uint64_t>> Untouchable;
     QSet<QString> RefusedCompanions; // their targets
-    QSet<QString> ListedSameCompanions; // their targets, as ListedSame
 
     QString Source(int i) const { return Run.Entry(i).SourcePath(); }
     const QString& Target(int i) const { return Run.Target(i); }
@@ -46,10 +42,9 @@ void CheckNames(CopyRun& copy)
     }
 }
 
-// Targets that are files of the folder list, unless they hold the source's bytes.
+// Targets that are files of the folder list.
 void RefuseListedTargets(CopyRun& copy)
 {
-    copy.ListedSame.assign(static_cast<size_t>(copy.Count()), false);
     QHash<QString, int> firstIndex;
     firstIndex.reserve(copy.Count());
     // Filled from the end, so that the lowest index of equal lines stays.
@@ -58,13 +53,8 @@ void RefuseListedTargets(CopyRun& copy)
             firstIndex.insert(copy.Target(i).toCaseFolded(), i);
     for (const FileRow& row : copy.Run.Input.Listed) {
         const auto found = firstIndex.constFind((row.Directory + row.Name).toCaseFolded());
-        if (found == firstIndex.cend())
-            continue;
-        const int i = found.value();
-        if (SameContents(copy.Source(i), copy.Target(i)))
-            copy.ListedSame[static_cast<size_t>(i)] = true;
-        else
-            copy.Drop(i, Refused);
+        if (found != firstIndex.cend())
+            copy.Drop(found.value(), Refused);
     }
 }
 
@@ -105,10 +95,6 @@ EntryResult CopyEntry(CopyRun& copy, int i)
         Protect(copy, copy.Target(i));
         return EntryResult::AlreadyThere;
     }
-    if (copy.ListedSame[static_cast<size_t>(i)]) {
-        copy.Drop(i, Refused);
-        return EntryResult::Refused;
-    }
     copy.Run.Before(i);
     int error = 0;
     const EntryResult result = copy.Run.Recorder.Copy(copy.Run.Step(i), error);
@@ -123,29 +109,22 @@ EntryResult CopyEntry(CopyRun& copy, int i)
 }
 
 // Targets of companions that the entries' checks refuse: a name that is not
-// one file name, a file of the folder list (unless it holds the companion's
-// bytes: those go to ListedSameCompanions), or a queued source.
-QSet<QString> RefusedCompanionTargets(CopyRun& copy)
+// one file name, a file of the folder list, or a queued source.
+QSet<QString> RefusedCompanionTargets(const CopyRun& copy)
 {
     QSet<QString> refused;
     const std::vector<Companion>& companions = copy.Run.Outcome.Companions;
     if (companions.empty())
         return refused;
-    QSet<QString> listed;
+    QSet<QString> taken;
     for (const FileRow& row : copy.Run.Input.Listed)
-        listed.insert((row.Directory + row.Name).toCaseFolded());
-    QSet<QString> sources;
+        taken.insert((row.Directory + row.Name).toCaseFolded());
     for (int i = 0; i < copy.Count(); ++i)
-        sources.insert(copy.Source(i).toCaseFolded());
-    for (const Companion& companion : companions) {
-        const QString folded = companion.Target.toCaseFolded();
-        if (!IsOneFileName(NewNameIn(companion.Target, copy.Run.Input.Options.OutputDir)) || sources.contains(folded))
+        taken.insert(copy.Source(i).toCaseFolded());
+    for (const Companion& companion : companions)
+        if (!IsOneFileName(NewNameIn(companion.Target, copy.Run.Input.Options.OutputDir))
+            || taken.contains(companion.Target.toCaseFolded()))
             refused.insert(companion.Target);
-        else if (listed.contains(folded) && SameContents(companion.Source, companion.Target))
-            copy.ListedSameCompanions.insert(companion.Target);
-        else if (listed.contains(folded))
-            refused.insert(companion.Target);
-    }
     return refused;
 }
 
@@ -160,10 +139,6 @@ EntryResult CopyCompanion(CopyRun& copy, int c)
     if (SameContents(step.Source, step.Target)) {
         Protect(copy, step.Target);
         return EntryResult::AlreadyThere;
-    }
-    if (copy.ListedSameCompanions.contains(step.Target)) {
-        copy.Run.RefuseCompanion(Refused + line);
-        return EntryResult::Refused;
     }
     copy.Run.Before(step);
     int error = 0;
@@ -191,7 +166,7 @@ void CopyCompanions(CopyRun& copy, int i, EntryResult result)
 
 void RunCopyMode(RunState& run)
 {
-    CopyRun copy {run, {}, {}, {}, {}, {}};
+    CopyRun copy {run, {}, {}, {}};
     CheckNames(copy);
     RefuseListedTargets(copy);
     RefuseQueuedTargets(copy);

@@ -43,10 +43,9 @@ protected:
         card_ = Dir(QStringLiteral("card"));
         out_ = Dir(QStringLiteral("out"));
     }
-    RunOutcome Copy(Lines& lines, bool companions = false, const std::vector<FileRow>& listed = {})
+    RunOutcome Copy(Lines& lines, bool companions = false)
     {
         RunInput input;
-        input.Listed = listed;
         input.Options = Options(QStringLiteral("trip"), RenameMode::CopyToOutput, out_);
         input.Options.KeepCompanions = companions;
         input.Queue = List.Rows();
@@ -171,24 +170,5 @@ TEST_F(AlreadyThere, ARunAfterACancelCopiesOnlyTheRest)
     EXPECT_EQ(Summary(outcome), QStringLiteral("Copied 2 files, 2 already there, undo with Edit > Undo Last Run"));
     EXPECT_EQ(InodeOf(out_ + QStringLiteral("trip-001.jpg")), firstCopy);
     EXPECT_EQ(FilesBelow(out_).values(), (QList<QByteArray> {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
-}
-// The folder list shows the output folder: its files are never replaced,
-// but one that holds the source's bytes is already there.
-TEST_F(AlreadyThere, AListedFileWithTheSameBytesIsAlreadyThereAndAnyOtherIsRefused)
-{
-    WriteFile(card_ + QStringLiteral("IMG_0001.xmp"), "edits");
-    QueueNew({card_ + QStringLiteral("IMG_0001.JPG"), card_ + QStringLiteral("IMG_0002.JPG")});
-    WriteFile(out_ + QStringLiteral("trip-001.JPG"), "IMG_0001.JPG");
-    WriteFile(out_ + QStringLiteral("trip-001.xmp"), "edits");
-    WriteFile(out_ + QStringLiteral("trip-002.JPG"), "another photo");
-    const QMap<QString, QByteArray> before = FilesBelow(out_);
-
-    Lines lines;
-    const RunOutcome outcome = Copy(lines, true, RowsOfFolder(out_));
-    EXPECT_EQ(lines.Logged, QStringList {QStringLiteral("Rename refused:") + card_ + QStringLiteral("IMG_0002.JPG To ")
-                                         + out_ + QStringLiteral("trip-002.JPG")});
-    EXPECT_EQ(Summary(outcome), QStringLiteral("Copied 0 files, 2 already there, 1 refused"));
-    EXPECT_EQ(outcome.Marks, (std::vector<bool> {true, false}));
-    EXPECT_EQ(FilesBelow(out_), before);
 }
 } // namespace
