@@ -309,6 +309,12 @@ void CopyRun(const QTemporaryDir& root)
     ReportRatio(QStringLiteral("engine.copy_run_200x5MiB"), ours, cp);
     Report(QStringLiteral("engine.copy_run_200x5MiB.anchor.cp_r_sync"), cpSync);
     ReportRatio(QStringLiteral("engine.copy_run_200x5MiB.durable"), ours, cpSync);
+    // The same import again, nothing changed: the last run's copies are
+    // already there, and each is only read beside its source.
+    const double again = MedianMs(Runs, [&] { engine.Run(BenchOptions(RenameMode::CopyToOutput, out)); },
+                                  [] { ::sync(); });
+    Report(QStringLiteral("engine.copy_run_200x5MiB.again"), again);
+    ReportRatio(QStringLiteral("engine.copy_run_200x5MiB.again"), again, ours);
     EmptyFolder(out);
     EmptyFolder(source);
 }

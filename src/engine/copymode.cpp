@@ -3,6 +3,7 @@
 #include "naming/pathtext.h"
 #include "naming/trim.h"
 #include "platform/fileops.h"
+#include "platform/samecontents.h"
 
 #include <QHash>
 #include <QSet>
@@ -90,12 +91,17 @@ EntryResult CopyEntry(CopyRun& copy, int i)
         copy.Drop(i, Refused);
         return EntryResult::Refused;
     }
+    if (SameContents(copy.Source(i), copy.Target(i))) {
+        Protect(copy, copy.Target(i));
+        return EntryResult::AlreadyThere;
+    }
     copy.Run.Before(i);
-    const EntryResult result = copy.Run.Recorder.Copy(copy.Run.Step(i));
+    int error = 0;
+    const EntryResult result = copy.Run.Recorder.Copy(copy.Run.Step(i), error);
     if (result == EntryResult::Refused)
         copy.Run.Refuse(i, Refused + copy.Source(i) + QStringLiteral(" To ") + copy.Target(i) + NoTrash);
     else if (result == EntryResult::Failed)
-        copy.Run.Fail(i, Failed + copy.Source(i) + QStringLiteral(" To ") + copy.Target(i));
+        copy.Run.Fail(i, Failed + copy.Source(i) + QStringLiteral(" To ") + copy.Target(i), error);
     if (result != EntryResult::Done)
         return result;
     Protect(copy, copy.Target(i));
@@ -130,22 +136,27 @@ EntryResult CopyCompanion(CopyRun& copy, int c)
         copy.Run.RefuseCompanion(Refused + line);
         return EntryResult::Refused;
     }
+    if (SameContents(step.Source, step.Target)) {
+        Protect(copy, step.Target);
+        return EntryResult::AlreadyThere;
+    }
     copy.Run.Before(step);
-    const EntryResult result = copy.Run.Recorder.Copy(step);
+    int error = 0;
+    const EntryResult result = copy.Run.Recorder.Copy(step, error);
     if (result == EntryResult::Refused)
         copy.Run.RefuseCompanion(Refused + line + NoTrash);
     else if (result == EntryResult::Failed)
-        copy.Run.FailCompanion(Failed + line);
+        copy.Run.FailCompanion(Failed + line, error);
     if (result != EntryResult::Done)
         return result;
     Protect(copy, step.Target);
     return EntryResult::Done;
 }
 
-// The companions go along with an entry that was copied, and only then.
+// The companions go along with an entry that was copied or already there, and only then.
 void CopyCompanions(CopyRun& copy, int i, EntryResult result)
 {
-    if (result != EntryResult::Done)
+    if (result != EntryResult::Done && result != EntryResult::AlreadyThere)
         return;
     const auto [first, last] = copy.Run.CompanionsOf(i);
     for (int c = first; c < last; ++c)
@@ -176,6 +187,7 @@ void RunCopyMode(RunState& run)
     }
     if (i == n)
         run.Reporter.Progress(WorkPhase::Files, n, n);
+    run.Outcome.Files.Replaced = run.Recorder.Replaced();
     run.StopAt(i);
     const QString treeFolder = TrimBlanks(run.Input.TreeFolder);
     if (!treeFolder.isEmpty() && IncludeBackslash(treeFolder) == run.Input.Options.OutputDir)

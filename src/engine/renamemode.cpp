@@ -56,9 +56,10 @@ EntryResult RenameEntry(RunState& run, int i, std::unique_ptr<FolderHandle>& fol
     run.Before(i);
     if (folder->RenameNoReplace(entry.Name, newName))
         return EntryResult::Done;
+    const int error = errno;
     if (NameTaken(*folder, newName))
         return Refused(run, i, QStringLiteral("Rename failed:") + target + QStringLiteral(" existed "));
-    run.Fail(i, FailedLine(entry, target));
+    run.Fail(i, FailedLine(entry, target), error);
     return EntryResult::Failed;
 }
 
@@ -76,11 +77,12 @@ EntryResult RenameCompanion(RunState& run, int c, const FileRow& entry, FolderHa
     run.Before(step);
     if (folder.RenameNoReplace(name, newName))
         return EntryResult::Done;
+    const int error = errno;
     if (NameTaken(folder, newName)) {
         run.RefuseCompanion(QStringLiteral("Rename failed:") + step.Target + QStringLiteral(" existed "));
         return EntryResult::Refused;
     }
-    run.FailCompanion(failed);
+    run.FailCompanion(failed, error);
     return EntryResult::Failed;
 }
 

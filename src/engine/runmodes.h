@@ -4,6 +4,7 @@
 #include "engine/runwork.h"
 
 #include <utility>
+#include <vector>
 
 // One run under way: what it was given, where it reports, and what it has
 // done so far. ExecuteRun makes it once the preview is built and every mark
@@ -19,10 +20,14 @@ struct RunState {
     const QString& Target(int i) const { return Outcome.Output[i]; }
     bool Marked(int i) const { return Outcome.Marks[static_cast<size_t>(i)]; }
 
+    // Files failed so far per reason (an errno value, 0 when none was
+    // known), in the order the reasons first came up.
+    std::vector<std::pair<int, int>> FailedFiles = {};
+
     // Logs the line and clears the entry's mark: refused before its file was
-    // touched, or failed while it was.
+    // touched, or failed while it was (`error`: the errno of the failing call).
     void Refuse(int i, const QString& line);
-    void Fail(int i, const QString& line);
+    void Fail(int i, const QString& line, int error);
 
     // The companions of entry i (Outcome.Companions, which are in entry order).
     std::pair<int, int> CompanionsOf(int i) const;
@@ -31,12 +36,14 @@ struct RunState {
     EntryStep CompanionStep(int c) const;
     // Logs a companion's refusal or failure and counts it.
     void RefuseCompanion(const QString& line);
-    void FailCompanion(const QString& line);
+    void FailCompanion(const QString& line, int error);
     // Asked before entry i: false, with the run marked cancelled, once the
     // user has asked to stop.
     bool GoOn(int i);
     // The run ends before entry `from`: the entries from there on were not
-    // touched, so their marks are cleared; logs the cancel line when cancelled.
+    // touched, so their marks are cleared; logs one line per reason files
+    // failed for ("Failed: " + reason + " (N files)"), then the cancel line
+    // when cancelled.
     void StopAt(int from);
     // The per-entry hooks.
     EntryStep Step(int i) const;

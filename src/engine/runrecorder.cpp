@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+
 RunRecorder::RunRecorder(JournalMode mode, WorkReporter& reporter, const std::vector<FileRow>& queue)
     : mode_(mode), reporter_(reporter)
 {
@@ -78,30 +80,38 @@ void RunRecorder::After(const EntryStep& step, EntryResult result)
     RecordDone(p);
 }
 
-EntryResult RunRecorder::Copy(const EntryStep& step)
+EntryResult RunRecorder::Copy(const EntryStep& step, int& error)
 {
+    error = 0;
     const int p = PlanIndex(step.Index);
     if (p < 0)
         return EntryResult::Failed;
     const PlannedEntry& entry = plan_[static_cast<size_t>(p)];
     PendingCopy copy(entry.Source, entry.Target, entry.Temp, &fileSystems_);
-    if (!copy.Ok())
+    if (!copy.Ok()) {
+        error = copy.Error();
         return EntryResult::Failed;
+    }
     QString why;
     if (journal_)
         Note(journal_->Copied(p, copy.Stamp(), why), why);
     TrashSlot slot;
     const EntryResult aside = MoveAside(p, entry.Target, slot);
+    if (aside == EntryResult::Failed)
+        error = EISDIR;
     if (aside != EntryResult::Done)
         return aside;
     NoteChanged(entry.Target);
     if (!copy.Place()) {
+        error = copy.Error();
         if (!slot.IsNull())
             RestoreFromTrash(slot, entry.Target);
         return EntryResult::Failed;
     }
-    if (!slot.IsNull())
+    if (!slot.IsNull()) {
         reporter_.Log(QStringLiteral("Replaced: ") + entry.Target + QStringLiteral(" (moved to the Trash)"));
+        ++replaced_;
+    }
     NoteDone(entry.Target);
     RecordDone(p);
     return EntryResult::Done;

@@ -33,8 +33,11 @@ public:
     void After(const EntryStep& step, EntryResult result);
     // Copy mode: copies the entry to its target. A file of the target's name
     // goes to the Trash first. Refused, with nothing changed, when no Trash
-    // takes that file; Failed, with nothing changed, when the copy fails.
-    EntryResult Copy(const EntryStep& step);
+    // takes that file; Failed, with nothing changed and `error` set to the
+    // failing call's errno, when the copy fails.
+    EntryResult Copy(const EntryStep& step, int& error);
+    // Copies that went over a file moved to the Trash.
+    int Replaced() const { return replaced_; }
     // Puts the run's files and folder entries on disk and marks the journal
     // finished. A flush that fails is logged ("Not saved to disk: "); returns
     // how many of the files done are not known to be on disk (0 the second time).
@@ -70,5 +73,6 @@ private:
     QSet<QString> trashFolders_;
     QHash<QString, int> doneIn_; // folder -> files done in it
     int done_ = 0; // entries recorded done in the journal
+    int replaced_ = 0;
     bool finished_ = false;
 };

@@ -4,6 +4,7 @@
 #include "catalogue/foldertreescan.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // Logs the line and clears the entry's mark; an entry dropped for two
@@ -15,6 +16,23 @@ void Drop(RunState& run, int i, const QString& line, int& count)
     count += mark ? 1 : 0;
     mark = false;
 }
+
+void CountFailure(std::vector<std::pair<int, int>>& failed, int error)
+{
+    const auto same = [error](const std::pair<int, int>& reason) { return reason.first == error; };
+    const auto found = std::find_if(failed.begin(), failed.end(), same);
+    if (found != failed.end())
+        ++found->second;
+    else
+        failed.emplace_back(error, 1);
+}
+
+QString FailedFilesLine(int error, int files)
+{
+    const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("reason unknown");
+    return QStringLiteral("Failed: ") + reason
+        + (files == 1 ? QStringLiteral(" (1 file)") : QStringLiteral(" (%1 files)").arg(files));
+}
 } // namespace
 
 void RunState::Refuse(int i, const QString& line)
@@ -22,9 +40,12 @@ void RunState::Refuse(int i, const QString& line)
     Drop(*this, i, line, Outcome.Files.Refused);
 }
 
-void RunState::Fail(int i, const QString& line)
+void RunState::Fail(int i, const QString& line, int error)
 {
+    const int before = Outcome.Files.Failed;
     Drop(*this, i, line, Outcome.Files.Failed);
+    if (Outcome.Files.Failed != before)
+        CountFailure(FailedFiles, error);
 }
 
 std::pair<int, int> RunState::CompanionsOf(int i) const
@@ -47,10 +68,11 @@ void RunState::RefuseCompanion(const QString& line)
     ++Outcome.Files.Refused;
 }
 
-void RunState::FailCompanion(const QString& line)
+void RunState::FailCompanion(const QString& line, int error)
 {
     Reporter.Log(line);
     ++Outcome.Files.Failed;
+    CountFailure(FailedFiles, error);
 }
 
 bool RunState::GoOn(int i)
@@ -67,6 +89,8 @@ void RunState::StopAt(int from)
     Outcome.Done = from;
     for (int j = from; j < Count(); ++j)
         Outcome.Marks[static_cast<size_t>(j)] = false;
+    for (const auto& [error, files] : FailedFiles)
+        Reporter.Log(FailedFilesLine(error, files));
     if (Outcome.Cancelled)
         Reporter.Log(CancelledLine(from, Count()));
     const int unsaved = Recorder.Finish();
@@ -116,6 +140,7 @@ void RunState::After(int i, EntryResult result)
 void RunState::After(const EntryStep& step, EntryResult result)
 {
     Outcome.Files.Handled += result == EntryResult::Done ? 1 : 0;
+    Outcome.Files.AlreadyThere += result == EntryResult::AlreadyThere ? 1 : 0;
     Recorder.After(step, result);
     if (Input.Hooks.After)
         Input.Hooks.After(step, result);

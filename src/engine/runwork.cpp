@@ -84,6 +84,10 @@ QString RunSummary(const FileTally& files, RenameMode mode, bool undoable)
 {
     QString text = (mode == RenameMode::CopyToOutput ? QStringLiteral("Copied %1 files") : QStringLiteral("Renamed %1 files"))
                        .arg(files.Handled);
+    if (files.AlreadyThere != 0)
+        text += QStringLiteral(", %1 already there").arg(files.AlreadyThere);
+    if (files.Replaced != 0)
+        text += QStringLiteral(", %1 replaced").arg(files.Replaced);
     if (files.Refused != 0)
         text += QStringLiteral(", %1 refused").arg(files.Refused);
     if (files.Failed != 0)

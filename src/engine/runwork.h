@@ -37,7 +37,9 @@ struct EntryStep {
     QString Source; // the file's path before the run
     QString Target; // its path after the run
 };
-enum class EntryResult { Done, Refused, Failed };
+// AlreadyThere: copy mode only, the target already held a file with the
+// same bytes; nothing was written and the entry counts as done.
+enum class EntryResult { Done, Refused, Failed, AlreadyThere };
 
 // Per-entry hooks of a run, called on the run's thread in entry order: a
 // record of the run (such as a journal) plugs in here. Any may be empty.
@@ -77,6 +79,8 @@ struct FileTally {
     int Refused = 0;
     int Failed = 0;
     int Unsaved = 0; // renamed or copied, but the flush to disk failed: not in Handled
+    int AlreadyThere = 0; // copy mode: the target held the same bytes, nothing written
+    int Replaced = 0;     // copy mode: copied over a file that went to the Trash (in Handled)
 };
 
 // What a run did, for the window to apply in this order: output list, marks,
@@ -125,7 +129,8 @@ QString NotSavedLine(const QString& why);
 QString CancelledLine(int done, int total);
 
 // What a run did, for the window's status bar: "Renamed N files" or "Copied
-// N files", then ", K refused, F failed" where not zero, ", not saved to
+// N files", then ", K already there, R replaced, X refused, F failed" where
+// not zero, ", not saved to
 // disk" when a flush failed, then ", undo with Edit > Undo Last Run" when it
 // can be undone.
 QString RunSummary(const FileTally& files, RenameMode mode, bool undoable);

@@ -104,7 +104,10 @@ PendingCopy::PendingCopy(const QString& source, const QString& target, const QSt
     , temp_(tempPath.isEmpty() ? FolderOf(target_) + "/.zanvero-copy-XXXXXX" : QFile::encodeName(tempPath))
 {
     FileSystemIds own;
-    if (!Make(source, ids ? *ids : own) && made_) {
+    if (Make(source, ids ? *ids : own))
+        return;
+    error_ = errno;
+    if (made_) {
         ::unlink(temp_.constData());
         made_ = false;
     }
@@ -120,11 +123,17 @@ bool PendingCopy::Make(const QString& source, FileSystemIds& ids)
 {
     Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (in.Fd() < 0 || ::fstat(in.Fd(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (in.Fd() < 0 || ::fstat(in.Fd(), &st) != 0)
         return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
     struct stat old {};
-    if (::stat(target_.constData(), &old) == 0 && old.st_dev == st.st_dev && old.st_ino == st.st_ino)
+    if (::stat(target_.constData(), &old) == 0 && old.st_dev == st.st_dev && old.st_ino == st.st_ino) {
+        errno = EEXIST;
         return false;
+    }
     Descriptor out(CreateTemp(temp_));
     made_ = out.Fd() >= 0;
     if (!made_ || !CopyData(in.Fd(), out.Fd()) || !TakeAttributes(out.Fd(), st))
@@ -141,5 +150,6 @@ bool PendingCopy::Place()
     if (!Ok() || placed_)
         return false;
     placed_ = MoveNoReplace(QFile::decodeName(temp_), QFile::decodeName(target_));
+    error_ = placed_ ? 0 : errno;
     return placed_;
 }

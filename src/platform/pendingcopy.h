@@ -27,6 +27,8 @@ public:
     // Gives the copy the target's name; false, with the target untouched,
     // when that name is taken by anything or the rename fails.
     bool Place();
+    // Why the copy or Place() failed: the errno of the call that failed.
+    int Error() const { return error_; }
 
 private:
     bool Make(const QString& source, FileSystemIds& ids);
@@ -36,4 +38,5 @@ private:
     FileStamp stamp_;
     bool made_ = false;  // the temporary file exists and is ours
     bool placed_ = false;
+    int error_ = 0;
 };

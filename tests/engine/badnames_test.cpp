@@ -67,8 +67,9 @@ TEST_F(BadNames, UnusualFileNamesAreRenamedOrLoggedAndNeverLost)
 
         // A name that is not UTF-8 has no exact text: its row cannot reach the
         // file, so the run logs it and leaves it alone.
-        ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Rename failed:"))) << lines[0].toStdString();
+        EXPECT_EQ(lines[1], QStringLiteral("Failed: No such file or directory (1 file)"));
         const QMap<QByteArray, QByteArray> left = HashesBelow(trip);
         if (mode == RenameMode::RenameInPlace) {
             EXPECT_EQ(left.size(), 6);
@@ -100,8 +101,9 @@ TEST_F(BadNames, PathBeyondPathMaxIsRefusedWithoutALoss)
         EXPECT_TRUE(error.Message().contains(QStringLiteral("File name too long"))) << error.Message().toStdString();
     }
     EXPECT_EQ(Run(Options(QStringLiteral("p"), RenameMode::CopyToOutput, out)),
-              QStringList {QStringLiteral("Rename failed:") + deep + QStringLiteral("x.jpg To ") + out
-                           + QStringLiteral("p-001.jpg")});
+              (QStringList {QStringLiteral("Rename failed:") + deep + QStringLiteral("x.jpg To ") + out
+                                + QStringLiteral("p-001.jpg"),
+                            QStringLiteral("Failed: File name too long (1 file)")}));
     EXPECT_TRUE(Run(Options(QStringLiteral("p"), RenameMode::CopyToOutput, deep)).isEmpty());
     EXPECT_EQ(Observer.Messages, QStringList {QStringLiteral("The output directory ") + deep
                                               + QStringLiteral(" does not exist!")});

@@ -116,7 +116,8 @@ TEST_F(Companions, AreRefusedOneByOneAndOnlyFollowAFileThatMoved)
     EXPECT_EQ(Lines(), (QStringList {
                            "Rename failed:" + Card() + "Rome-001.xmp existed ",
                            "Rename failed:" + Card() + "Rome-001.JPG existed ",
-                           "Rename failed:img_0002.jpg.XMP To " + Card() + "Rome-002.jpg.XMPPath: " + Card()}));
+                           "Rename failed:img_0002.jpg.XMP To " + Card() + "Rome-002.jpg.XMPPath: " + Card(),
+                           "Failed: No such file or directory (1 file)"}));
     EXPECT_TRUE(QFile::exists(Card() + "Rome-001.CR2.xmp"));
     EXPECT_TRUE(QFile::exists(Card() + "IMG_0001.xmp"));
     EXPECT_TRUE(QFile::exists(Card() + "IMG_0001.JPG"));

@@ -126,8 +126,9 @@ TEST_F(CopyRun, FailedCopyLeavesNothingBehindAndTheOldTargetIntact)
     WriteFile(out + QStringLiteral("trip-001.jpg"), "earlier");
     QueueNew({trip + QStringLiteral("gone.jpg"), trip + QStringLiteral("b.jpg")});
     ASSERT_TRUE(QFile::remove(trip + QStringLiteral("gone.jpg")));
-    EXPECT_EQ(Run(CopyOptions(out)), QStringList {QStringLiteral("Rename failed:") + trip + QStringLiteral("gone.jpg To ")
-                                                  + out + QStringLiteral("trip-001.jpg")});
+    EXPECT_EQ(Run(CopyOptions(out)), (QStringList {QStringLiteral("Rename failed:") + trip + QStringLiteral("gone.jpg To ")
+                                                       + out + QStringLiteral("trip-001.jpg"),
+                                                   QStringLiteral("Failed: No such file or directory (1 file)")}));
     EXPECT_EQ(FilesBelow(out), (QMap<QString, QByteArray> {{QStringLiteral("trip-001.jpg"), "earlier"},
                                                             {QStringLiteral("trip-002.jpg"), "b.jpg"}}));
     EXPECT_EQ(MarksOf(List), (QStringList {"clear", "set"}));

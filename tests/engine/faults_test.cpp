@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -73,17 +74,22 @@ TEST_F(Faults, DiskFillingUpFailsEachCopyThatDoesNotFitAndKeepsTheOldTarget)
     const QString out = Dir(QStringLiteral("full"));
     MOUNT_OR_SKIP(Mounted.Tmpfs(out, "size=64k"));
     WriteFile(out + QStringLiteral("trip-003.jpg"), "earlier copy");
-    Queue(MakeFiles(trip, {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}, 24 * 1024));
+    Queue(MakeFiles(trip, {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "gone.jpg"}, 24 * 1024));
+    ASSERT_TRUE(QFile::remove(trip + QStringLiteral("gone.jpg")));
     const Originals originals({Root()});
 
     // 4 KiB taken, two copies of 24 KiB fit in 64 KiB, the third does not.
     const QStringList lines = Run(Options(QStringLiteral("trip"), RenameMode::CopyToOutput, out));
 
     QStringList expected;
-    for (const char* name : {"c", "d", "e"})
-        expected.append(Failed(trip + QLatin1String(name) + QStringLiteral(".jpg"), Output[name[0] - 'a']));
+    for (const char* name : {"c", "d", "e", "g"})
+        expected.append(Failed(trip + QLatin1String(name) + QLatin1String(name[0] == 'g' ? "one.jpg" : ".jpg"),
+                               Output[name[0] == 'g' ? 5 : name[0] - 'a']));
+    // One line per reason, in the order the reasons came up.
+    expected << QStringLiteral("Failed: No space left on device (3 files)")
+             << QStringLiteral("Failed: No such file or directory (1 file)");
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(MarksOf(List), (QStringList {"set", "set", "clear", "clear", "clear"}));
+    EXPECT_EQ(MarksOf(List), (QStringList {"set", "set", "clear", "clear", "clear", "clear"}));
     EXPECT_EQ(HashesBelow(out).keys(), (QList<QByteArray> {"trip-001.jpg", "trip-002.jpg", "trip-003.jpg"}));
     EXPECT_EQ(ReadFile(out + QStringLiteral("trip-003.jpg")), "earlier copy");
     EXPECT_EQ(Kept(originals, RenameMode::CopyToOutput), QStringList());
@@ -108,11 +114,12 @@ TEST_F(Faults, SourceVanishedAfterThePreviewIsLoggedAndTheOthersGoOn)
 
         const QStringList lines = Run(options);
 
+        const QString gone = QStringLiteral("Failed: No such file or directory (2 files)");
         if (mode == RenameMode::RenameInPlace)
             EXPECT_EQ(lines, (QStringList {Failed(QStringLiteral("b.jpg"), Output[1]) + QStringLiteral("Path: ") + trip,
-                                           Failed(QStringLiteral("c.jpg"), Output[2]) + QStringLiteral("Path: ") + trip}));
+                                           Failed(QStringLiteral("c.jpg"), Output[2]) + QStringLiteral("Path: ") + trip, gone}));
         else
-            EXPECT_EQ(lines, (QStringList {Failed(paths[1], Output[1]), Failed(paths[2], Output[2])}));
+            EXPECT_EQ(lines, (QStringList {Failed(paths[1], Output[1]), Failed(paths[2], Output[2]), gone}));
         EXPECT_EQ(MarksOf(List), (QStringList {"set", "clear", "clear"}));
         EXPECT_TRUE(FileExists(Output[0]));
         EXPECT_FALSE(FileExists(Output[1]) || FileExists(Output[2]));
@@ -140,7 +147,8 @@ TEST_F(Faults, EntryFolderRemovedDuringTheRun)
         } else {
             const QStringList lines = Run(Options(QStringLiteral("p"), mode, out));
             EXPECT_EQ(lines, (QStringList {Failed(b + QStringLiteral("2.jpg"), Output[1]),
-                                           Failed(b + QStringLiteral("3.jpg"), Output[2])}))
+                                           Failed(b + QStringLiteral("3.jpg"), Output[2]),
+                                           QStringLiteral("Failed: No such file or directory (2 files)")}))
                 << lines.join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(MarksOf(List), (QStringList {"set", "clear", "clear", "set"}));
             EXPECT_EQ(HashesBelow(out).keys(), (QList<QByteArray> {"p-001.jpg", "p-004.jpg"}));
@@ -188,6 +196,7 @@ TEST_F(Faults, ReadOnlyFolderRefusesEachWriteWithALogLine)
             expected.append(mode == RenameMode::RenameInPlace
                                 ? Failed(List.Row(i).Name, Output[i]) + QStringLiteral("Path: ") + trip
                                 : Failed(paths[i], Output[i]));
+        expected.append(QStringLiteral("Failed: Read-only file system (2 files)"));
         EXPECT_EQ(lines, expected);
         EXPECT_EQ(MarksOf(List), (QStringList {"clear", "clear"}));
         EXPECT_EQ(HashesBelow(out).keys(), QList<QByteArray> {"p-002.jpg"});
@@ -257,7 +266,10 @@ TEST_F(Faults, FolderReachedByTwoPathsNeverLosesAFile)
         const Originals originals({Root()});
         const QStringList lines = Run(Options(QStringLiteral("p"), c.Mode, c.OutputDir));
         EXPECT_EQ(MarksOf(List), c.Marks);
-        EXPECT_EQ(lines.size(), c.Marks.count(QStringLiteral("clear"))) << lines.join(QLatin1Char('\n')).toStdString();
+        // A line per file dropped, then a line per reason the failed ones give.
+        const qsizetype reasons = std::count_if(lines.cbegin(), lines.cend(),
+                                                [](const QString& line) { return line.startsWith(QStringLiteral("Failed: ")); });
+        EXPECT_EQ(lines.size() - reasons, c.Marks.count(QStringLiteral("clear"))) << lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Kept(originals, c.Mode), QStringList());
     }
 }
@@ -301,6 +313,7 @@ TEST_F(Faults, CardRemovedDuringTheRunKeepsEveryFileUnderOneOfItsNames)
         for (int i = 2; i < 4; ++i)
             failed.append(copy ? Failed(paths[i], Output[i])
                                : Failed(List.Row(i).Name, Output[i]) + QStringLiteral("Path: ") + card);
+        failed.append(QStringLiteral("Failed: No such file or directory (2 files)"));
         if (copy) // the copies made before could not be flushed to the card
             failed.append(QStringLiteral("Not saved to disk: ") + out.chopped(1)
                           + QStringLiteral(": No such file or directory"));

@@ -36,6 +36,7 @@ TEST_F(RenameRun, RenamesEntriesInPlaceAndLogsSameNamesTakenNamesAndVanishedFile
                          QStringLiteral("Rename failed:same input output file name! trip-002.jpg"),
                          QStringLiteral("Rename failed:") + trip + QStringLiteral("trip-003.jpg existed "),
                          QStringLiteral("Rename failed:d.jpg To ") + trip + QStringLiteral("trip-004.jpgPath: ") + trip,
+                         QStringLiteral("Failed: No such file or directory (1 file)"),
                      }));
     EXPECT_EQ(FilesBelow(trip), (QMap<QString, QByteArray> {{QStringLiteral("trip-001.jpg"), "a.jpg"},
                                                              {QStringLiteral("trip-002.jpg"), "trip-002.jpg"},
@@ -89,6 +90,7 @@ TEST_F(RenameRun, TargetsThatAppearAfterThePreviewAreNeverReplaced)
                   QStringLiteral("Rename failed:") + trip + QStringLiteral("trip-001.jpg existed "),
                   QStringLiteral("Rename failed:b.jpg To ") + trip + QStringLiteral("trip-002.jpgPath: ") + trip,
                   QStringLiteral("Rename failed:c.jpg To ") + trip + QStringLiteral("trip-003.jpgPath: ") + trip,
+                  QStringLiteral("Failed: File exists (2 files)"),
               }));
     EXPECT_EQ(ReadFile(trip + QStringLiteral("trip-001.jpg")), "appeared");
     EXPECT_TRUE(QFileInfo(trip + QStringLiteral("trip-002.jpg")).isSymLink());

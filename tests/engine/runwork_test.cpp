@@ -169,6 +169,10 @@ TEST(RunSummaryText, SaysWhatHappenedAndLeavesOutWhatDidNot)
         {{5, 1, 0}, RenameMode::RenameInPlace, false, "Renamed 5 files, 1 refused"},
         {{0, 0, 0, 10}, RenameMode::CopyToOutput, true, "Copied 0 files, not saved to disk, undo with Edit > Undo Last Run"},
         {{2, 1, 1, 3}, RenameMode::RenameInPlace, false, "Renamed 2 files, 1 refused, 1 failed, not saved to disk"},
+        {{0, 0, 0, 0, 61}, RenameMode::CopyToOutput, false, "Copied 0 files, 61 already there"},
+        {{24, 0, 0, 0, 16, 2}, RenameMode::CopyToOutput, true,
+         "Copied 24 files, 16 already there, 2 replaced, undo with Edit > Undo Last Run"},
+        {{4, 1, 2, 0, 0, 1}, RenameMode::CopyToOutput, false, "Copied 4 files, 1 replaced, 1 refused, 2 failed"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunSummary(c.files, c.mode, c.undoable), QString::fromUtf8(c.text));

@@ -122,8 +122,9 @@ TEST_F(BadInput, UnusualNamesAreShownQueuedAndRenamedOrLogged)
     Find<QLineEdit>("Edit3")->setText(Home());
     Click("renameButton");
     const QStringList lines = LogLines();
-    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Rename failed:bad"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Failed: No such file or directory (1 file)"));
     EXPECT_EQ(HashesBelow(Folder()).size(), 5);
     EXPECT_EQ(originals.Problems({Folder()}), QStringList());
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();

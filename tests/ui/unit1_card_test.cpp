@@ -81,7 +81,13 @@ TEST_F(Card, ACopyRunSaysWhatItReplacedAndCounts)
     Click("renameButton");
     EXPECT_EQ(LogLines(), QStringList {QStringLiteral("Replaced: ") + targets[2] + QStringLiteral(" (moved to the Trash)")});
     EXPECT_EQ(ReadFile(targets[1]), "IMG_0001.CR2.xmp");
-    EXPECT_EQ(Summary(), QStringLiteral("Copied 3 files, undo with Edit > Undo Last Run"));
+    EXPECT_EQ(Summary(), QStringLiteral("Copied 3 files, 1 replaced, undo with Edit > Undo Last Run"));
+
+    // The same import again: every copy is there already, nothing is written or logged.
+    const QStringList logged = LogLines();
+    Click("renameButton");
+    EXPECT_EQ(LogLines(), logged);
+    EXPECT_EQ(Summary(), QStringLiteral("Copied 0 files, 3 already there"));
 
     // A run that cannot start says nothing there.
     QDir(out).removeRecursively();

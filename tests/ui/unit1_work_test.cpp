@@ -307,8 +307,9 @@ TEST_P(VanishingFolder, IsReportedAndTheWindowGoesOn)
     EXPECT_TRUE(Find<QPushButton>("renameButton")->isEnabled());
     if (copy) {
         EXPECT_TRUE(Errors.isEmpty());
-        EXPECT_EQ(LogLines(), QStringList {QStringLiteral("Rename failed:") + other + QStringLiteral("e.jpg To ")
-                                           + Home() + QStringLiteral("/trip-5.jpg")});
+        EXPECT_EQ(LogLines(), (QStringList {QStringLiteral("Rename failed:") + other + QStringLiteral("e.jpg To ")
+                                                + Home() + QStringLiteral("/trip-5.jpg"),
+                                            QStringLiteral("Failed: No such file or directory (1 file)")}));
         EXPECT_EQ(FilesIn(Home()).size(), 4);
     } else {
         ASSERT_EQ(Errors.size(), 1);
