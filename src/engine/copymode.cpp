@@ -48,7 +48,7 @@ void RefuseListedTargets(CopyRun& copy)
     firstIndex.reserve(copy.Count());
     // Filled from the end, so that the lowest index of equal lines stays.
     for (int i = copy.Count() - 1; i >= 0; --i)
-        if (!copy.BadName[static_cast<size_t>(i)])
+        if (!copy.BadName[static_cast<size_t>(i)] && copy.Run.Marked(i))
             firstIndex.insert(copy.Target(i).toCaseFolded(), i);
     for (const FileRow& row : copy.Run.Input.Listed) {
         const auto found = firstIndex.constFind((row.Directory + row.Name).toCaseFolded());
@@ -65,7 +65,7 @@ void RefuseQueuedTargets(CopyRun& copy)
     for (int i = 0; i < copy.Count(); ++i)
         sources.insert(copy.Source(i).toCaseFolded());
     for (int i = 0; i < copy.Count(); ++i)
-        if (!copy.BadName[static_cast<size_t>(i)] && sources.contains(copy.Target(i).toCaseFolded()))
+        if (!copy.BadName[static_cast<size_t>(i)] && copy.Run.Marked(i) && sources.contains(copy.Target(i).toCaseFolded()))
             copy.Drop(i, Refused);
 }
 
@@ -149,7 +149,8 @@ void CopyCompanions(CopyRun& copy, int i, EntryResult result)
         return;
     const auto [first, last] = copy.Run.CompanionsOf(i);
     for (int c = first; c < last; ++c)
-        copy.Run.After(copy.Run.CompanionStep(c), CopyCompanion(copy, c));
+        if (!copy.Run.CompanionLeft(c))
+            copy.Run.After(copy.Run.CompanionStep(c), CopyCompanion(copy, c));
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/outputlistbox.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QStringListModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -29,8 +30,27 @@ public:
     }
 };
 
+// Lines with a tool tip and a mark each, kept beside the text.
+class NotedLinesModel : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+
+    QStringList ToolTips;
+    QList<bool> Marked;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int row = index.row();
+        if (role == Qt::ToolTipRole && index.isValid() && row < ToolTips.size())
+            return ToolTips[row];
+        if (role == Qt::ForegroundRole && index.isValid() && row < Marked.size() && Marked[row])
+            return QBrush(Qt::red);
+        return QStringListModel::data(index, role);
+    }
+};
+
 TOutputListBox::TOutputListBox(QWidget* parent)
-    : QListView(parent), model_(new QStringListModel(this)), delegate_(new ExtentDelegate(this))
+    : QListView(parent), model_(new NotedLinesModel(this)), delegate_(new ExtentDelegate(this))
 {
     setModel(model_);
     setItemDelegate(delegate_);
@@ -44,7 +64,18 @@ TOutputListBox::TOutputListBox(QWidget* parent)
 
 void TOutputListBox::SetLines(const QStringList& lines)
 {
+    model_->ToolTips.clear();
+    model_->Marked.clear();
     model_->setStringList(lines);
+}
+
+void TOutputListBox::SetLineNotes(const QStringList& toolTips, const QList<bool>& marked)
+{
+    model_->ToolTips = toolTips;
+    model_->Marked = marked;
+    if (model_->rowCount() > 0)
+        Q_EMIT model_->dataChanged(model_->index(0), model_->index(model_->rowCount() - 1),
+                                   {Qt::ToolTipRole, Qt::ForegroundRole});
 }
 
 QStringList TOutputListBox::Lines() const

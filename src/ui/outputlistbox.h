@@ -3,8 +3,8 @@
 #include <QListView>
 #include <QStringList>
 
-class QStringListModel;
 class ExtentDelegate;
+class NotedLinesModel;
 
 // A list of text lines whose horizontal scroll bar follows a set extent (the
 // width of its widest line, see FitHorizontalExtent), fast with 100,000 lines:
@@ -14,7 +14,11 @@ class TOutputListBox : public QListView {
 public:
     explicit TOutputListBox(QWidget* parent = nullptr);
 
+    // Sets the lines, without tool tips or marks.
     void SetLines(const QStringList& lines);
+    // Gives line i the tool tip toolTips[i] and, where marked[i], red text;
+    // lines beyond either list stay plain.
+    void SetLineNotes(const QStringList& toolTips, const QList<bool>& marked);
     QStringList Lines() const;
     int Count() const;
 
@@ -23,7 +27,7 @@ public:
     void SetHorizontalExtent(int pixels);
 
 private:
-    QStringListModel* model_;
+    NotedLinesModel* model_;
     ExtentDelegate* delegate_;
 };
 
