@@ -99,33 +99,30 @@ TEST_P(TargetChecks, RefusedTargetsAreLoggedBeforeAnyFileAndNotWritten)
         QString Prefix;
         QStringList Names;
         int Increment;
-        bool Shots;
         QList<int> Refused; // entries refused where the check applies
         QString Reason;
         bool OnlyWindows;   // the check applies on FAT, exFAT, NTFS and SMB only
     };
     const QStringList two {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
     QList<Case> cases {
-        {"a plain prefix", QStringLiteral("Trip"), two, 1, false, {}, {}, false},
-        {"one number for all", QStringLiteral("Trip"), two, 0, false, {1}, SameName, false},
-        {"extensions that differ in case only", QStringLiteral("Trip"),
-         {QStringLiteral("a.JPG"), QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, 1, true, {1}, SameName, true},
-        {"a control character", QStringLiteral("Trip\x01"), two, 1, false, {0, 1},
+        {"a plain prefix", QStringLiteral("Trip"), two, 1, {}, {}, false},
+        {"one number for all", QStringLiteral("Trip"), two, 0, {1}, SameName, false},
+        {"one number, extensions that differ in case only", QStringLiteral("Trip"),
+         {QStringLiteral("a.JPG"), QStringLiteral("b.jpg")}, 0, {1}, SameName, true},
+        {"a control character", QStringLiteral("Tr\x01ip"), two, 1, {0, 1},
          NotAllowed(QStringLiteral("contains a control character")), true},
-        {"a trailing dot", QStringLiteral("Trip"), {QStringLiteral("a."), QStringLiteral("b.jpg")}, 1, false, {0},
+        {"a trailing dot", QStringLiteral("Trip"), {QStringLiteral("a."), QStringLiteral("b.jpg")}, 1, {0},
          NotAllowed(QStringLiteral("ends with a dot")), true},
-        {"a trailing space", QStringLiteral("Trip"), {QStringLiteral("a.jpg"), QStringLiteral("b.jp ")}, 1, false,
-         {1}, NotAllowed(QStringLiteral("ends with a space")), true},
+        {"a trailing space", QStringLiteral("Trip"), {QStringLiteral("a.jpg"), QStringLiteral("b.jp ")}, 1, {1}, NotAllowed(QStringLiteral("ends with a space")), true},
     };
     for (const QChar c : QStringLiteral("\"*:<>?\\|"))
-        cases.append({QStringLiteral("a \"%1\"").arg(c), QStringLiteral("Trip") + c, two, 1, false, {0, 1},
+        cases.append({QStringLiteral("a \"%1\"").arg(c), QStringLiteral("Trip") + c, two, 1, {0, 1},
                       NotAllowed(QStringLiteral("contains \"%1\"").arg(c)), true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What.toStdString());
         RemoveContents(out);
         RunInput input = CopyInput(c.Prefix, c.Names, out);
         input.Options.Increment = c.Increment;
-        input.Options.KeepCompanions = c.Shots;
         const bool applies = !c.OnlyWindows || Of().WindowsNames;
         EventReporter reporter;
 
@@ -147,6 +144,32 @@ TEST_P(TargetChecks, RefusedTargetsAreLoggedBeforeAnyFileAndNotWritten)
         std::sort(copied.begin(), copied.end());
         EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), copied);
     }
+}
+
+// A sidecar whose new name an entry has taken stays behind alone; its file goes.
+TEST_P(TargetChecks, ASidecarWhoseNameIsTakenIsRefusedWhileItsFileGoes)
+{
+    const QString out = Dir(QStringLiteral("out"));
+    MOUNT_OR_SKIP(Of().Mount(Mounted, Root(), out));
+    RunInput input = CopyInput(QStringLiteral("Trip"), {QStringLiteral("x.xmp"), QStringLiteral("a.jpg")}, out);
+    const QString sidecar = Root() + QStringLiteral("/trip/a.xmp");
+    WriteFile(sidecar, "sidecar");
+    input.Options.Increment = 0;
+    input.Options.KeepCompanions = true;
+    EventReporter reporter;
+
+    const RunOutcome outcome = Execute(input, reporter);
+
+    ASSERT_EQ(outcome.Companions.size(), 1u);
+    EXPECT_EQ(reporter.Events,
+              (QStringList {QStringLiteral("log ") + RefusedTargetLine(sidecar, out + QStringLiteral("Trip-001.xmp"), SameName),
+                            QStringLiteral("touch ") + input.Queue[0].SourcePath(),
+                            QStringLiteral("touch ") + input.Queue[1].SourcePath()}));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
+              (QStringList {QStringLiteral("Trip-001.jpg"), QStringLiteral("Trip-001.xmp")}));
+    EXPECT_EQ(ReadFile(out + QStringLiteral("Trip-001.xmp")), "x.xmp");
+    EXPECT_EQ(outcome.Files.Refused, 1);
+    EXPECT_EQ(outcome.Files.Handled, 2);
 }
 
 // What a preview logs and tells per line is what the run would refuse.
