@@ -48,7 +48,7 @@ void RefuseListedTargets(CopyRun& copy)
     firstIndex.reserve(copy.Count());
     // Filled from the end, so that the lowest index of equal lines stays.
     for (int i = copy.Count() - 1; i >= 0; --i)
-        if (!copy.BadName[static_cast<size_t>(i)] && copy.Run.Marked(i))
+        if (!copy.BadName[static_cast<size_t>(i)])
             firstIndex.insert(copy.Target(i).toCaseFolded(), i);
     for (const FileRow& row : copy.Run.Input.Listed) {
         const auto found = firstIndex.constFind((row.Directory + row.Name).toCaseFolded());
@@ -65,7 +65,7 @@ void RefuseQueuedTargets(CopyRun& copy)
     for (int i = 0; i < copy.Count(); ++i)
         sources.insert(copy.Source(i).toCaseFolded());
     for (int i = 0; i < copy.Count(); ++i)
-        if (!copy.BadName[static_cast<size_t>(i)] && copy.Run.Marked(i) && sources.contains(copy.Target(i).toCaseFolded()))
+        if (!copy.BadName[static_cast<size_t>(i)] && sources.contains(copy.Target(i).toCaseFolded()))
             copy.Drop(i, Refused);
 }
 
@@ -161,6 +161,7 @@ void RunCopyMode(RunState& run)
     RefuseListedTargets(copy);
     RefuseQueuedTargets(copy);
     copy.RefusedCompanions = RefusedCompanionTargets(copy);
+    RefuseUnfitTargets(run, copy.RefusedCompanions);
     const int n = copy.Count();
     for (int i = 0; i < n; ++i)
         Protect(copy, copy.Source(i));

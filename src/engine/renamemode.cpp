@@ -152,6 +152,7 @@ void UpdateLists(RunState& run)
 void RunRenameMode(RunState& run)
 {
     const int n = run.Count();
+    RefuseUnfitTargets(run);
     run.Planned();
     std::unique_ptr<FolderHandle> folder;
     int i = 0;

@@ -3,6 +3,8 @@
 #include "engine/runrecorder.h"
 #include "engine/runwork.h"
 
+#include <QSet>
+
 #include <utility>
 
 // One run under way: what it was given, where it reports, and what it has
@@ -56,11 +58,13 @@ struct RunState {
     void Relist(const QString& folder);
 };
 
-// Refuses, before any file is touched, the entries and companions whose new
-// names the file system of their folder cannot hold, and all but the first
-// of those that come out as one file. Names that are no single file name at
-// all are left to the modes, which log them as they always have.
-void RefuseUnfitTargets(RunState& run);
+// Refuses, before any file is touched, the entries still marked and their
+// companions whose new names the file system of their folder cannot hold,
+// and all but the first of those that come out as one file (with the line
+// the mode gives a taken name). Names that are no single file name at all,
+// an entry that keeps its name, and the companions whose targets are in
+// `leftToTheMode` are left to the modes, which log them as they always have.
+void RefuseUnfitTargets(RunState& run, const QSet<QString>& leftToTheMode = {});
 
 // Renames each entry in its own folder, lists the tree's folder again and
 // gives the renamed entries their new cells. Stops with Outcome.Error set

@@ -67,7 +67,6 @@ RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter)
     outcome.OutputMade = true;
     outcome.Marks.assign(static_cast<size_t>(outcome.Total), true);
     RunState run {input, reporter, outcome, recorder};
-    RefuseUnfitTargets(run);
     if (rename)
         RunRenameMode(run);
     else

@@ -8,7 +8,6 @@
 #include <QSet>
 
 namespace {
-const QString SameTarget = QStringLiteral("another file of this run gets the same name");
 
 // The rules of each folder, asked once.
 class FolderRules {
@@ -46,11 +45,16 @@ QStringList TargetRefusals(const std::vector<TargetName>& names)
             const qsizetype before = given.size();
             given.insert(FileKey(name, rules));
             if (given.size() == before)
-                refusal = SameTarget;
+                refusal = SameTargetReason();
         }
         refusals.append(refusal);
     }
     return refusals;
+}
+
+QString SameTargetReason()
+{
+    return QStringLiteral("another file of this run gets the same name");
 }
 
 QString RefusedTargetLine(const QString& source, const QString& target, const QString& reason)

@@ -22,6 +22,9 @@ struct TargetName {
 // ignores it), all but the first are refused.
 QStringList TargetRefusals(const std::vector<TargetName>& names);
 
+// The reason TargetRefusals gives the second name of one file.
+QString SameTargetReason();
+
 // The line logged for a target refused before the run.
 QString RefusedTargetLine(const QString& source, const QString& target, const QString& reason);
 

@@ -53,6 +53,15 @@ QString NotAllowed(const QString& what)
     return QStringLiteral("the name %1, which this file system does not allow").arg(what);
 }
 
+// The line of a copy run's refusal: one name for two files keeps the line
+// of a target that an earlier copy holds.
+QString RunLine(const QString& source, const QString& target, const QString& reason)
+{
+    if (reason == SameName)
+        return QStringLiteral("Rename refused:") + source + QStringLiteral(" To ") + target;
+    return RefusedTargetLine(source, target, reason);
+}
+
 class TargetChecks : public RunTest, public ::testing::WithParamInterface<int> {
 protected:
     const Disk& Of() const { return Disks[GetParam()]; }
@@ -131,8 +140,7 @@ TEST_P(TargetChecks, RefusedTargetsAreLoggedBeforeAnyFileAndNotWritten)
         QStringList refusals, copied;
         for (int i = 0; i < c.Names.size(); ++i) {
             if (applies && c.Refused.contains(i))
-                refusals.append(QStringLiteral("log ")
-                                + RefusedTargetLine(input.Queue[i].SourcePath(), outcome.Output[i], c.Reason));
+                refusals.append(QStringLiteral("log ") + RunLine(input.Queue[i].SourcePath(), outcome.Output[i], c.Reason));
             else
                 copied.append(NameOfPath(outcome.Output[i]));
         }
@@ -162,7 +170,7 @@ TEST_P(TargetChecks, ASidecarWhoseNameIsTakenIsRefusedWhileItsFileGoes)
 
     ASSERT_EQ(outcome.Companions.size(), 1u);
     EXPECT_EQ(reporter.Events,
-              (QStringList {QStringLiteral("log ") + RefusedTargetLine(sidecar, out + QStringLiteral("Trip-001.xmp"), SameName),
+              (QStringList {QStringLiteral("log ") + RunLine(sidecar, out + QStringLiteral("Trip-001.xmp"), SameName),
                             QStringLiteral("touch ") + input.Queue[0].SourcePath(),
                             QStringLiteral("touch ") + input.Queue[1].SourcePath()}));
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
