@@ -20,8 +20,8 @@ bool PreviewReporting(const std::vector<FileRow>& queue, const NamingOptions& op
 }
 
 // What a run of the finished preview would refuse before it starts.
-void CheckPreviewTargets(const std::vector<FileRow>& queue, const NamingOptions& options, PreviewOutcome& outcome,
-                         WorkReporter& reporter)
+void CheckPreviewTargets(const std::vector<FileRow>& queue, const NamingOptions& options,
+                         PreviewOutcome& outcome, WorkReporter& reporter)
 {
     outcome.Sources = ShownSources(queue, outcome.Companions);
     outcome.Refusals = TargetRefusals(ShownTargetNames(queue, outcome.Output, outcome.Companions, options));

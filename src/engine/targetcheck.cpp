@@ -64,17 +64,18 @@ QString RefusedTargetLine(const QString& source, const QString& target, const QS
 }
 
 std::vector<TargetName> ShownTargetNames(const std::vector<FileRow>& rows, const QStringList& output,
-                                         const std::vector<Companion>& companions, const NamingOptions& options)
+    const std::vector<Companion>& companions, const NamingOptions& options)
 {
     std::vector<TargetName> names;
     names.reserve(static_cast<size_t>(output.size()) + companions.size());
     auto companion = companions.begin();
     for (int i = 0; i < output.size(); ++i) {
         const FileRow& entry = rows[static_cast<size_t>(i)];
-        const QString& base = options.Mode == RenameMode::CopyToOutput ? options.OutputDir : entry.Directory.Text();
-        names.push_back({base, NewNameIn(output[i], base)});
+        const QString& base
+            = options.Mode == RenameMode::CopyToOutput ? options.OutputDir : entry.Directory.Text();
+        names.push_back({ base, NewNameIn(output[i], base) });
         for (; companion != companions.end() && companion->Entry == i; ++companion)
-            names.push_back({base, NewNameIn(companion->Target, base)});
+            names.push_back({ base, NewNameIn(companion->Target, base) });
     }
     return names;
 }

@@ -31,7 +31,7 @@ QString RefusedTargetLine(const QString& source, const QString& target, const QS
 // The new names of a preview's lines in the order the window shows them:
 // each entry's, then its companions'. options.OutputDir normalised.
 std::vector<TargetName> ShownTargetNames(const std::vector<FileRow>& rows, const QStringList& output,
-                                         const std::vector<Companion>& companions, const NamingOptions& options);
+    const std::vector<Companion>& companions, const NamingOptions& options);
 
 // The source of each line in the same order.
 QStringList ShownSources(const std::vector<FileRow>& rows, const std::vector<Companion>& companions);

@@ -18,26 +18,26 @@ bool InPlace(const RunState& run)
 }
 
 // The targets of the entries still marked and of their companions, in the order of the run.
-std::vector<HeldTarget> HeldTargets(const RunState& run, const QSet<QString>& leftToTheMode,
-                                    std::vector<TargetName>& names)
+std::vector<HeldTarget> HeldTargets(
+    const RunState& run, const QSet<QString>& leftToTheMode, std::vector<TargetName>& names)
 {
     std::vector<HeldTarget> held;
     const auto hold = [&](HeldTarget target, const QString& base) {
         const QString name = NewNameIn(target.Target, base);
         if (!IsOneFileName(name))
             return;
-        names.push_back({base, name});
+        names.push_back({ base, name });
         held.push_back(std::move(target));
     };
     for (int i = 0; i < run.Count(); ++i) {
         if (!run.Marked(i))
             continue;
         const QString& base = InPlace(run) ? run.Entry(i).Directory.Text() : run.Input.Options.OutputDir;
-        hold({i, -1, run.Entry(i).SourcePath(), run.Target(i)}, base);
+        hold({ i, -1, run.Entry(i).SourcePath(), run.Target(i) }, base);
         const auto [first, last] = run.CompanionsOf(i);
         for (int c = first; c < last; ++c)
             if (!leftToTheMode.contains(run.CompanionAt(c).Target))
-                hold({i, c, run.CompanionAt(c).Source, run.CompanionAt(c).Target}, base);
+                hold({ i, c, run.CompanionAt(c).Source, run.CompanionAt(c).Target }, base);
     }
     return held;
 }

@@ -30,22 +30,26 @@ public:
     }
 };
 
-// Lines with a tool tip and a mark each, kept beside the text.
+// Lines that tell where they come from and, where refused, why, in tool
+// tips made when asked for: a list of 100,000 lines keeps no second text per line.
 class NotedLinesModel : public QStringListModel {
 public:
     using QStringListModel::QStringListModel;
 
-    QStringList ToolTips;
-    QList<bool> Marked;
+    QStringList Sources;
+    QStringList Refusals;
 
     QVariant data(const QModelIndex& index, int role) const override
     {
         const int row = index.row();
-        if (role == Qt::ToolTipRole && index.isValid() && row < ToolTips.size())
-            return ToolTips[row];
-        if (role == Qt::ForegroundRole && index.isValid() && row < Marked.size() && Marked[row])
-            return QBrush(Qt::red);
-        return QStringListModel::data(index, role);
+        if (!index.isValid() || row >= Sources.size() || (role != Qt::ToolTipRole && role != Qt::ForegroundRole))
+            return QStringListModel::data(index, role);
+        const QString refusal = Refusals.value(row);
+        if (role == Qt::ForegroundRole)
+            return refusal.isEmpty() ? QVariant() : QVariant(QBrush(Qt::red));
+        const QString line = QStringListModel::data(index, Qt::DisplayRole).toString();
+        const QString fromTo = Sources[row] + QStringLiteral(" -> ") + line;
+        return refusal.isEmpty() ? fromTo : fromTo + QLatin1Char('\n') + refusal;
     }
 };
 
@@ -64,15 +68,15 @@ TOutputListBox::TOutputListBox(QWidget* parent)
 
 void TOutputListBox::SetLines(const QStringList& lines)
 {
-    model_->ToolTips.clear();
-    model_->Marked.clear();
+    model_->Sources.clear();
+    model_->Refusals.clear();
     model_->setStringList(lines);
 }
 
-void TOutputListBox::SetLineNotes(const QStringList& toolTips, const QList<bool>& marked)
+void TOutputListBox::SetLineNotes(const QStringList& sources, const QStringList& refusals)
 {
-    model_->ToolTips = toolTips;
-    model_->Marked = marked;
+    model_->Sources = sources;
+    model_->Refusals = refusals;
     if (model_->rowCount() > 0)
         Q_EMIT model_->dataChanged(model_->index(0), model_->index(model_->rowCount() - 1),
                                    {Qt::ToolTipRole, Qt::ForegroundRole});

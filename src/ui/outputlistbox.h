@@ -16,9 +16,10 @@ public:
 
     // Sets the lines, without tool tips or marks.
     void SetLines(const QStringList& lines);
-    // Gives line i the tool tip toolTips[i] and, where marked[i], red text;
-    // lines beyond either list stay plain.
-    void SetLineNotes(const QStringList& toolTips, const QList<bool>& marked);
+    // Gives line i the tool tip "sources[i] -> line" and, where refusals[i]
+    // is not empty, red text and that reason on the tool tip's second line.
+    // Lines beyond the sources stay plain.
+    void SetLineNotes(const QStringList& sources, const QStringList& refusals);
     QStringList Lines() const;
     int Count() const;
 

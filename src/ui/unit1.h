@@ -145,8 +145,6 @@ private:
     void WorkEnded();
     RunContext Context();
     void FinishPreview(PreviewOutcome outcome);
-    // Each line's source in its tool tip, and the reason of a refused one, in red.
-    void ShowOutputNotes(const QStringList& sources, const QStringList& refusals);
     // The status bar tells what the last run did until the next action.
     void ShowRunSummary(const FileTally& files, RenameMode mode);
     void ClearRunSummary();

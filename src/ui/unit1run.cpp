@@ -19,7 +19,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
-#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -27,20 +26,6 @@ void TForm1::ShowOutput()
 {
     ui_.outputListBox->SetLines(ShownOutput(output_, companions_));
     FitHorizontalExtent(*ui_.outputListBox);
-}
-
-void TForm1::ShowOutputNotes(const QStringList& sources, const QStringList& refusals)
-{
-    const QStringList lines = ui_.outputListBox->Lines();
-    QStringList toolTips;
-    QList<bool> marked;
-    for (qsizetype i = 0; i < std::min(lines.size(), sources.size()); ++i) {
-        const QString& refusal = i < refusals.size() ? refusals[i] : QString();
-        toolTips.append(sources[i] + QStringLiteral(" -> ") + lines[i]
-                        + (refusal.isEmpty() ? QString() : QStringLiteral("\n") + refusal));
-        marked.append(!refusal.isEmpty());
-    }
-    ui_.outputListBox->SetLineNotes(toolTips, marked);
 }
 
 void TForm1::previewButtonClick()
@@ -75,7 +60,7 @@ void TForm1::FinishPreview(PreviewOutcome outcome)
     companions_ = std::move(outcome.Companions);
     // The lines before a failing entry stay listed.
     ShowOutput();
-    ShowOutputNotes(outcome.Sources, outcome.Refusals);
+    ui_.outputListBox->SetLineNotes(outcome.Sources, outcome.Refusals);
     if (!outcome.Error.isEmpty())
         throw PlatformError(outcome.Error);
     ui_.PageControl1->setCurrentIndex(1);

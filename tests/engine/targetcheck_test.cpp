@@ -22,7 +22,7 @@ public:
     QStringList Events;
     QStringList Lines;
 
-    void Progress(WorkPhase, int, int) override {}
+    void Progress(WorkPhase, int, int) override { }
     void Log(const QString& line) override
     {
         Events.append(QStringLiteral("log ") + line);
@@ -38,12 +38,12 @@ struct Disk {
 };
 
 const Disk Disks[] = {
-    {"tmpfs", false,
-     [](Mounts& mounts, const QString&, const QString& where) { return mounts.Tmpfs(where, "size=8m"); }},
-    {"exFAT", true,
-     [](Mounts& mounts, const QString& root, const QString& where) {
-         return mounts.ExFat(root + QStringLiteral("/card.img"), where);
-     }},
+    { "tmpfs", false,
+        [](Mounts& mounts, const QString&, const QString& where) { return mounts.Tmpfs(where, "size=8m"); } },
+    { "exFAT", true,
+        [](Mounts& mounts, const QString& root, const QString& where) {
+            return mounts.ExFat(root + QStringLiteral("/card.img"), where);
+        } },
 };
 
 const QString SameName = QStringLiteral("another file of this run gets the same name");
@@ -110,23 +110,24 @@ TEST_P(TargetChecks, RefusedTargetsAreLoggedBeforeAnyFileAndNotWritten)
         int Increment;
         QList<int> Refused; // entries refused where the check applies
         QString Reason;
-        bool OnlyWindows;   // the check applies on FAT, exFAT, NTFS and SMB only
+        bool OnlyWindows; // the check applies on FAT, exFAT, NTFS and SMB only
     };
-    const QStringList two {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
+    const QStringList two { QStringLiteral("a.jpg"), QStringLiteral("b.jpg") };
     QList<Case> cases {
-        {"a plain prefix", QStringLiteral("Trip"), two, 1, {}, {}, false},
-        {"one number for all", QStringLiteral("Trip"), two, 0, {1}, SameName, false},
-        {"one number, extensions that differ in case only", QStringLiteral("Trip"),
-         {QStringLiteral("a.JPG"), QStringLiteral("b.jpg")}, 0, {1}, SameName, true},
-        {"a control character", QStringLiteral("Tr\x01ip"), two, 1, {0, 1},
-         NotAllowed(QStringLiteral("contains a control character")), true},
-        {"a trailing dot", QStringLiteral("Trip"), {QStringLiteral("a."), QStringLiteral("b.jpg")}, 1, {0},
-         NotAllowed(QStringLiteral("ends with a dot")), true},
-        {"a trailing space", QStringLiteral("Trip"), {QStringLiteral("a.jpg"), QStringLiteral("b.jp ")}, 1, {1}, NotAllowed(QStringLiteral("ends with a space")), true},
+        { "a plain prefix", QStringLiteral("Trip"), two, 1, {}, {}, false },
+        { "one number for all", QStringLiteral("Trip"), two, 0, { 1 }, SameName, false },
+        { "one number, extensions that differ in case only", QStringLiteral("Trip"),
+            { QStringLiteral("a.JPG"), QStringLiteral("b.jpg") }, 0, { 1 }, SameName, true },
+        { "a control character", QStringLiteral("Tr\x01ip"), two, 1, { 0, 1 },
+            NotAllowed(QStringLiteral("contains a control character")), true },
+        { "a trailing dot", QStringLiteral("Trip"), { QStringLiteral("a."), QStringLiteral("b.jpg") }, 1,
+            { 0 }, NotAllowed(QStringLiteral("ends with a dot")), true },
+        { "a trailing space", QStringLiteral("Trip"), { QStringLiteral("a.jpg"), QStringLiteral("b.jp ") }, 1,
+            { 1 }, NotAllowed(QStringLiteral("ends with a space")), true },
     };
     for (const QChar c : QStringLiteral("\"*:<>?\\|"))
-        cases.append({QStringLiteral("a \"%1\"").arg(c), QStringLiteral("Trip") + c, two, 1, {0, 1},
-                      NotAllowed(QStringLiteral("contains \"%1\"").arg(c)), true});
+        cases.append({ QStringLiteral("a \"%1\"").arg(c), QStringLiteral("Trip") + c, two, 1, { 0, 1 },
+            NotAllowed(QStringLiteral("contains \"%1\"").arg(c)), true });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What.toStdString());
         RemoveContents(out);
@@ -140,7 +141,8 @@ TEST_P(TargetChecks, RefusedTargetsAreLoggedBeforeAnyFileAndNotWritten)
         QStringList refusals, copied;
         for (int i = 0; i < c.Names.size(); ++i) {
             if (applies && c.Refused.contains(i))
-                refusals.append(QStringLiteral("log ") + RunLine(input.Queue[i].SourcePath(), outcome.Output[i], c.Reason));
+                refusals.append(QStringLiteral("log ")
+                    + RunLine(input.Queue[i].SourcePath(), outcome.Output[i], c.Reason));
             else
                 copied.append(NameOfPath(outcome.Output[i]));
         }
@@ -159,7 +161,8 @@ TEST_P(TargetChecks, ASidecarWhoseNameIsTakenIsRefusedWhileItsFileGoes)
 {
     const QString out = Dir(QStringLiteral("out"));
     MOUNT_OR_SKIP(Of().Mount(Mounted, Root(), out));
-    RunInput input = CopyInput(QStringLiteral("Trip"), {QStringLiteral("x.xmp"), QStringLiteral("a.jpg")}, out);
+    RunInput input
+        = CopyInput(QStringLiteral("Trip"), { QStringLiteral("x.xmp"), QStringLiteral("a.jpg") }, out);
     const QString sidecar = Root() + QStringLiteral("/trip/a.xmp");
     WriteFile(sidecar, "sidecar");
     input.Options.Increment = 0;
@@ -170,11 +173,12 @@ TEST_P(TargetChecks, ASidecarWhoseNameIsTakenIsRefusedWhileItsFileGoes)
 
     ASSERT_EQ(outcome.Companions.size(), 1u);
     EXPECT_EQ(reporter.Events,
-              (QStringList {QStringLiteral("log ") + RunLine(sidecar, out + QStringLiteral("Trip-001.xmp"), SameName),
-                            QStringLiteral("touch ") + input.Queue[0].SourcePath(),
-                            QStringLiteral("touch ") + input.Queue[1].SourcePath()}));
+        (QStringList {
+            QStringLiteral("log ") + RunLine(sidecar, out + QStringLiteral("Trip-001.xmp"), SameName),
+            QStringLiteral("touch ") + input.Queue[0].SourcePath(),
+            QStringLiteral("touch ") + input.Queue[1].SourcePath() }));
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
-              (QStringList {QStringLiteral("Trip-001.jpg"), QStringLiteral("Trip-001.xmp")}));
+        (QStringList { QStringLiteral("Trip-001.jpg"), QStringLiteral("Trip-001.xmp") }));
     EXPECT_EQ(ReadFile(out + QStringLiteral("Trip-001.xmp")), "x.xmp");
     EXPECT_EQ(outcome.Files.Refused, 1);
     EXPECT_EQ(outcome.Files.Handled, 2);
@@ -185,27 +189,28 @@ TEST_P(TargetChecks, PreviewTellsTheRefusalsOfTheRun)
 {
     const QString out = Dir(QStringLiteral("out"));
     MOUNT_OR_SKIP(Of().Mount(Mounted, Root(), out));
-    RunInput input = CopyInput(QStringLiteral("Trip:"), {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, out);
+    RunInput input
+        = CopyInput(QStringLiteral("Trip:"), { QStringLiteral("a.jpg"), QStringLiteral("b.jpg") }, out);
     input.Options.Increment = 0;
     EventReporter reporter;
 
     const PreviewOutcome preview = ExecutePreview(input.Queue, input.Options, reporter);
 
     const QString reason = Of().WindowsNames ? NotAllowed(QStringLiteral("contains \":\"")) : SameName;
-    const QStringList sources {input.Queue[0].SourcePath(), input.Queue[1].SourcePath()};
+    const QStringList sources { input.Queue[0].SourcePath(), input.Queue[1].SourcePath() };
     EXPECT_EQ(preview.Sources, sources);
-    EXPECT_EQ(preview.Refusals, (QStringList {Of().WindowsNames ? reason : QString(), reason}));
-    QStringList lines {RefusedTargetLine(sources[1], preview.Output[1], reason)};
+    EXPECT_EQ(preview.Refusals, (QStringList { Of().WindowsNames ? reason : QString(), reason }));
+    QStringList lines { RefusedTargetLine(sources[1], preview.Output[1], reason) };
     if (Of().WindowsNames)
         lines.prepend(RefusedTargetLine(sources[0], preview.Output[0], reason));
     EXPECT_EQ(reporter.Lines, lines);
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Disks, TargetChecks, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 0 ? std::string("Tmpfs") : std::string("ExFatCard");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Disks, TargetChecks, ::testing::Values(0, 1), [](const ::testing::TestParamInfo<int>& info) {
+        return info.param == 0 ? std::string("Tmpfs") : std::string("ExFatCard");
+    });
 
 class BadPrefix : public RunTest {
 protected:
@@ -228,17 +233,18 @@ TEST_F(BadPrefix, RefusedBeforeAnyFileMovesAndTheOthersAreRenamed)
         QString CardLine; // the card entries' line after their source and " To " target
     };
     const Case cases[] = {
-        {"a colon", QStringLiteral("Rome:"), true, QStringLiteral(": ") + NotAllowed(QStringLiteral("contains \":\""))},
-        {"a slash", QStringLiteral("Rome/"), false, {}},
-        {"300 characters", QString(300, QLatin1Char('R')), false, {}},
+        { "a colon", QStringLiteral("Rome:"), true,
+            QStringLiteral(": ") + NotAllowed(QStringLiteral("contains \":\"")) },
+        { "a slash", QStringLiteral("Rome/"), false, {} },
+        { "300 characters", QString(300, QLatin1Char('R')), false, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         RemoveContents(card);
         RemoveContents(home);
         List.Clear();
-        QueueNew({card + QStringLiteral("IMG_0001.JPG"), home + QStringLiteral("IMG_0002.JPG"),
-                  card + QStringLiteral("IMG_0003.JPG")});
+        QueueNew({ card + QStringLiteral("IMG_0001.JPG"), home + QStringLiteral("IMG_0002.JPG"),
+            card + QStringLiteral("IMG_0003.JPG") });
         const QMap<QString, QByteArray> cardBefore = FilesBelow(card);
         RunInput input;
         input.Options = Options(c.Prefix, RenameMode::RenameInPlace, QString());
@@ -254,7 +260,7 @@ TEST_F(BadPrefix, RefusedBeforeAnyFileMovesAndTheOthersAreRenamed)
 
         EXPECT_EQ(FilesBelow(card), cardBefore);
         EXPECT_EQ(FilesBelow(home).keys(),
-                  QStringList {c.HomeRenamed ? NameOfPath(outcome.Output[1]) : QStringLiteral("IMG_0002.JPG")});
+            QStringList { c.HomeRenamed ? NameOfPath(outcome.Output[1]) : QStringLiteral("IMG_0002.JPG") });
         if (!c.HomeRenamed) {
             // The name is no single file name anywhere: the line of such names.
             for (const QString& line : reporter.Lines)
@@ -263,10 +269,13 @@ TEST_F(BadPrefix, RefusedBeforeAnyFileMovesAndTheOthersAreRenamed)
             continue;
         }
         const QStringList refusals {
-            QStringLiteral("log Rename refused:") + card + QStringLiteral("IMG_0001.JPG To ") + outcome.Output[0] + c.CardLine,
-            QStringLiteral("log Rename refused:") + card + QStringLiteral("IMG_0003.JPG To ") + outcome.Output[2] + c.CardLine,
+            QStringLiteral("log Rename refused:") + card + QStringLiteral("IMG_0001.JPG To ")
+                + outcome.Output[0] + c.CardLine,
+            QStringLiteral("log Rename refused:") + card + QStringLiteral("IMG_0003.JPG To ")
+                + outcome.Output[2] + c.CardLine,
         };
-        EXPECT_EQ(reporter.Events, refusals + QStringList {QStringLiteral("touch ") + home + QStringLiteral("IMG_0002.JPG")});
+        EXPECT_EQ(reporter.Events,
+            refusals + QStringList { QStringLiteral("touch ") + home + QStringLiteral("IMG_0002.JPG") });
         EXPECT_EQ(outcome.Files.Refused, 2);
         EXPECT_EQ(outcome.Files.Handled, 1);
     }

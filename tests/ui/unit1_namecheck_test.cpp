@@ -23,7 +23,7 @@ protected:
     void QueueCopy()
     {
         QDir().mkpath(Card());
-        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
+        for (const char* name : { "IMG_0001.JPG", "IMG_0002.JPG" })
             WriteFile(Card() + QLatin1String(name), name);
         Find<QRadioButton>("RadioButton3")->setChecked(true);
         Find<QLineEdit>("Edit3")->setText(Out());
@@ -47,12 +47,13 @@ TEST_F(PreviewMarks, RefusedLinesAreRedWithTheirReasonAndEveryLineTellsItsSource
     MOUNT_OR_SKIP(Mounted.ExFat(Home() + QStringLiteral("/out.img"), Out()));
     QueueCopy();
     const QString reason = QStringLiteral("the name contains \":\", which this file system does not allow");
-    const QString sources[] = {Card() + QStringLiteral("IMG_0001.JPG"), Card() + QStringLiteral("IMG_0002.JPG")};
+    const QString sources[]
+        = { Card() + QStringLiteral("IMG_0001.JPG"), Card() + QStringLiteral("IMG_0002.JPG") };
     struct Case {
         const char* Prefix;
         bool Refused;
     };
-    for (const Case& c : {Case {"Trip:", true}, Case {"Trip", false}}) {
+    for (const Case& c : { Case { "Trip:", true }, Case { "Trip", false } }) {
         SCOPED_TRACE(c.Prefix);
         Find<QLineEdit>("Edit2")->setText(QLatin1String(c.Prefix));
         const qsizetype logged = LogLines().size();
@@ -66,12 +67,13 @@ TEST_F(PreviewMarks, RefusedLinesAreRedWithTheirReasonAndEveryLineTellsItsSource
             EXPECT_EQ(ToolTip(i), c.Refused ? fromTo + QLatin1Char('\n') + reason : fromTo);
             EXPECT_EQ(Red(i), c.Refused);
             if (c.Refused)
-                refusals.append(QStringLiteral("Rename refused:") + sources[i] + QStringLiteral(" To ") + lines[i]
-                                + QStringLiteral(": ") + reason);
+                refusals.append(QStringLiteral("Rename refused:") + sources[i] + QStringLiteral(" To ")
+                    + lines[i] + QStringLiteral(": ") + reason);
         }
         EXPECT_EQ(LogLines().mid(logged), refusals);
         if (c.Refused && qEnvironmentVariableIsSet("ZANVERO_SCREENS"))
-            Form().grab().save(qEnvironmentVariable("ZANVERO_SCREENS") + QStringLiteral("/preview-refused.png"));
+            Form().grab().save(
+                qEnvironmentVariable("ZANVERO_SCREENS") + QStringLiteral("/preview-refused.png"));
     }
 
     // The same refusals come before the run, which copies nothing of them.
