@@ -118,8 +118,9 @@ struct PreviewOutcome {
     QString Error;
 };
 
-// The preview of the rename list's rows; options.OutputDir normalised. Each
-// target a run would refuse before touching a file is logged as it.
+// The preview of the rename list's rows; options.OutputDir normalised. A
+// target that a run would refuse before touching any file is logged with
+// its reason (RefusedTargetLine).
 PreviewOutcome ExecutePreview(const std::vector<FileRow>& queue, const NamingOptions& options,
                               WorkReporter& reporter);
 
