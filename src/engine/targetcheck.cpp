@@ -1,52 +1,68 @@
 #include "engine/targetcheck.h"
 
-#include "platform/namerules.h"
-
 #include "engine/runmodes.h"
+#include "platform/namerules.h"
 
 #include <QHash>
 #include <QSet>
 
 namespace {
+// A folder's rules and the names given in it so far.
+struct FolderNames {
+    NameRules Rules;
+    QSet<QString> Given;
 
-// The rules of each folder, asked once.
-class FolderRules {
-public:
-    const NameRules& Of(const QString& folder)
+    // False when the name, or one the file system takes for it, is given already.
+    bool Give(const QString& name)
     {
-        auto found = rules_.constFind(folder);
-        if (found == rules_.cend())
-            found = rules_.insert(folder, NameRulesOf(folder));
-        return found.value();
+        const qsizetype before = Given.size();
+        Given.insert(Rules.WindowsNames ? name.toCaseFolded() : name); // they ignore letter case
+        return Given.size() != before;
+    }
+};
+
+// Each folder's names, its rules asked once. Names come folder by folder
+// as a rule: the last folder is found again without a lookup.
+class Folders {
+public:
+    explicit Folders(qsizetype expected)
+        : expected_(expected)
+    {
+    }
+
+    FolderNames& Of(const QString& folder)
+    {
+        if (last_ && lastPath_ == folder)
+            return *last_;
+        auto found = folders_.find(folder);
+        if (found == folders_.end()) {
+            found = folders_.insert(folder, FolderNames { NameRulesOf(folder), {} });
+            if (folders_.size() == 1) // most runs give all their names in one folder
+                found->Given.reserve(expected_);
+        }
+        lastPath_ = folder;
+        last_ = &found.value();
+        return *last_;
     }
 
 private:
-    QHash<QString, NameRules> rules_;
+    qsizetype expected_;
+    QHash<QString, FolderNames> folders_;
+    QString lastPath_;
+    FolderNames* last_ = nullptr;
 };
-
-// The text under which a file system keeps a name: the Windows ones ignore letter case.
-QString FileKey(const TargetName& name, const NameRules& rules)
-{
-    return name.Folder + (rules.WindowsNames ? name.Name.toCaseFolded() : name.Name);
-}
 } // namespace
 
 QStringList TargetRefusals(const std::vector<TargetName>& names)
 {
-    FolderRules folders;
-    QSet<QString> given;
-    given.reserve(static_cast<qsizetype>(names.size()));
+    Folders folders(static_cast<qsizetype>(names.size()));
     QStringList refusals;
     refusals.reserve(static_cast<qsizetype>(names.size()));
     for (const TargetName& name : names) {
-        const NameRules& rules = folders.Of(name.Folder);
-        QString refusal = NameRefusal(name.Name, rules);
-        if (refusal.isEmpty()) {
-            const qsizetype before = given.size();
-            given.insert(FileKey(name, rules));
-            if (given.size() == before)
-                refusal = SameTargetReason();
-        }
+        FolderNames& folder = folders.Of(name.Folder);
+        QString refusal = NameRefusal(name.Name, folder.Rules);
+        if (refusal.isEmpty() && !folder.Give(name.Name))
+            refusal = SameTargetReason();
         refusals.append(refusal);
     }
     return refusals;
