@@ -9,6 +9,7 @@
 #include "engine/errorlog.h"
 #include "engine/preview.h"
 #include "engine/renamerun.h"
+#include "engine/targetcheck.h"
 #include "engine/journalstore.h"
 #include "engine/undorun.h"
 #include "platform/filestamp.h"
@@ -220,6 +221,37 @@ void RenameRun(const QTemporaryDir& root)
     EmptyFolder(folder);
 }
 
+// The checks of every target against its folder's file system before a
+// run, for the 10,000 files of a rename run, beside that run.
+void TargetChecks(const QTemporaryDir& root)
+{
+    const QString folder = MakeFolder(root, QStringLiteral("checks"));
+    Engine engine;
+    const auto fresh = [&] {
+        EmptyFolder(folder);
+        MakeEmptyFiles(folder, 10000, QStringLiteral("f"), QStringLiteral(".jpg"));
+        QueueFolder(engine.List, folder);
+    };
+    const NamingOptions options = BenchOptions(RenameMode::RenameInPlace, folder);
+    const double run = MedianMs(Runs, [&] { engine.Run(options); }, fresh);
+    fresh();
+    QStringList output;
+    BuildPreview(engine.List, options, output);
+    const std::vector<FileRow>& rows = engine.List.Rows();
+    qsizetype refused = 0;
+    const double checks = MedianMs(Runs, [&] {
+        refused = 0;
+        for (const QString& refusal : TargetRefusals(ShownTargetNames(rows, output, {}, options)))
+            refused += refusal.isEmpty() ? 0 : 1;
+    });
+    if (refused != 0)
+        std::fprintf(stderr, "the checks refused %lld targets\n", static_cast<long long>(refused));
+    Report(QStringLiteral("engine.target_checks_10000"), checks);
+    Report(QStringLiteral("engine.target_checks_10000.anchor.rename_run"), run);
+    ReportRatio(QStringLiteral("engine.target_checks_10000.over_run"), checks, run);
+    EmptyFolder(folder);
+}
+
 // The same size of rename run with the files of a shot kept together: half
 // of the 10,000 files are RAW+JPEG pairs, each pair with a sidecar that is
 // not queued but goes along. The option off is measured on the same files.
@@ -329,7 +361,7 @@ int main(int argc, char** argv)
     // Journals and the Trash of the runs stay in the benchmark's own folder.
     qputenv("XDG_STATE_HOME", QFile::encodeName(root.filePath(QStringLiteral("state"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
-    // Names given on the command line pick workloads: preview, rename, copy, shots, card.
+    // Names given on the command line pick workloads: preview, rename, copy, shots, card, checks.
     const QStringList picked = app.arguments().mid(1);
     const auto wanted = [&](const char* name) { return picked.isEmpty() || picked.contains(QLatin1String(name)); };
     if (wanted("preview"))
@@ -342,5 +374,7 @@ int main(int argc, char** argv)
         ShotRenameRun(root);
     if (wanted("card"))
         CardRenameRun(root);
+    if (wanted("checks"))
+        TargetChecks(root);
     return 0;
 }

@@ -160,7 +160,8 @@ void CopyCompanions(CopyRun& copy, int i, EntryResult result)
         return;
     const auto [first, last] = copy.Run.CompanionsOf(i);
     for (int c = first; c < last; ++c)
-        copy.Run.After(copy.Run.CompanionStep(c), CopyCompanion(copy, c));
+        if (!copy.Run.CompanionLeft(c))
+            copy.Run.After(copy.Run.CompanionStep(c), CopyCompanion(copy, c));
 }
 } // namespace
 
@@ -171,6 +172,7 @@ void RunCopyMode(RunState& run)
     RefuseListedTargets(copy);
     RefuseQueuedTargets(copy);
     copy.RefusedCompanions = RefusedCompanionTargets(copy);
+    RefuseUnfitTargets(run, copy.RefusedCompanions);
     const int n = copy.Count();
     for (int i = 0; i < n; ++i)
         Protect(copy, copy.Source(i));

@@ -93,7 +93,8 @@ void RenameCompanions(RunState& run, int i, EntryResult result, FolderHandle* fo
         return;
     const auto [first, last] = run.CompanionsOf(i);
     for (int c = first; c < last; ++c)
-        run.After(run.CompanionStep(c), RenameCompanion(run, c, run.Entry(i), *folder));
+        if (!run.CompanionLeft(c))
+            run.After(run.CompanionStep(c), RenameCompanion(run, c, run.Entry(i), *folder));
 }
 
 // The access times of the files just listed again, by name. The listing
@@ -153,10 +154,13 @@ void UpdateLists(RunState& run)
 void RunRenameMode(RunState& run)
 {
     const int n = run.Count();
+    RefuseUnfitTargets(run);
     run.Planned();
     std::unique_ptr<FolderHandle> folder;
     int i = 0;
     for (; i < n && run.GoOn(i); ++i) {
+        if (!run.Marked(i)) // refused before the run
+            continue;
         try {
             const EntryResult result = RenameEntry(run, i, folder);
             run.After(i, result);

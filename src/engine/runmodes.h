@@ -3,6 +3,8 @@
 #include "engine/runrecorder.h"
 #include "engine/runwork.h"
 
+#include <QSet>
+
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,8 @@ struct RunState {
     WorkReporter& Reporter;
     RunOutcome& Outcome;
     RunRecorder& Recorder; // the journal, the Trash and the flush to disk
+    // Per companion: refused before the run, so that the modes pass it by.
+    std::vector<bool> CompanionRefused {};
 
     int Count() const { return Outcome.Total; }
     const FileRow& Entry(int i) const { return Input.Queue[static_cast<size_t>(i)]; }
@@ -32,6 +36,10 @@ struct RunState {
     // The companions of entry i (Outcome.Companions, which are in entry order).
     std::pair<int, int> CompanionsOf(int i) const;
     const Companion& CompanionAt(int c) const { return Outcome.Companions[static_cast<size_t>(c)]; }
+    bool CompanionLeft(int c) const
+    {
+        return static_cast<size_t>(c) < CompanionRefused.size() && CompanionRefused[static_cast<size_t>(c)];
+    }
     // A companion's step; its index follows the entries'.
     EntryStep CompanionStep(int c) const;
     // Logs a companion's refusal or failure and counts it.
@@ -56,6 +64,14 @@ struct RunState {
     // Lists the tree's folder again into the outcome.
     void Relist(const QString& folder);
 };
+
+// Refuses, before any file is touched, the entries still marked and their
+// companions whose new names the file system of their folder cannot hold,
+// and all but the first of those that come out as one file (with the line
+// the mode gives a taken name). Names that are no single file name at all,
+// an entry that keeps its name, and the companions whose targets are in
+// `leftToTheMode` are left to the modes, which log them as they always have.
+void RefuseUnfitTargets(RunState& run, const QSet<QString>& leftToTheMode = {});
 
 // Renames each entry in its own folder, lists the tree's folder again and
 // gives the renamed entries their new cells. Stops with Outcome.Error set

@@ -114,7 +114,8 @@ void RunState::Planned()
         plan.push_back(Step(i));
         const auto [first, last] = CompanionsOf(i);
         for (int c = first; c < last; ++c)
-            plan.push_back(CompanionStep(c));
+            if (!CompanionLeft(c))
+                plan.push_back(CompanionStep(c));
     }
     Recorder.Planned(plan);
     if (Input.Hooks.Planned)

@@ -2,6 +2,7 @@
 
 #include "engine/preview.h"
 #include "engine/runmodes.h"
+#include "engine/targetcheck.h"
 #include "platform/noreplace.h"
 #include "platform/platformerror.h"
 
@@ -16,6 +17,18 @@ bool PreviewReporting(const std::vector<FileRow>& queue, const NamingOptions& op
         return !reporter.CancelRequested();
     };
     return BuildPreview(queue, options, output, step, &companions);
+}
+
+// What a run of the finished preview would refuse before it starts.
+void CheckPreviewTargets(const std::vector<FileRow>& queue, const NamingOptions& options,
+                         PreviewOutcome& outcome, WorkReporter& reporter)
+{
+    outcome.Sources = ShownSources(queue, outcome.Companions);
+    outcome.Refusals = TargetRefusals(ShownTargetNames(queue, outcome.Output, outcome.Companions, options));
+    const QStringList shown = ShownOutput(outcome.Output, outcome.Companions);
+    for (qsizetype line = 0; line < outcome.Refusals.size(); ++line)
+        if (!outcome.Refusals[line].isEmpty())
+            reporter.Log(RefusedTargetLine(outcome.Sources[line], shown[line], outcome.Refusals[line]));
 }
 } // namespace
 
@@ -68,6 +81,8 @@ PreviewOutcome ExecutePreview(const std::vector<FileRow>& queue, const NamingOpt
     PreviewOutcome outcome;
     try {
         outcome.Cancelled = !PreviewReporting(queue, options, outcome.Output, outcome.Companions, reporter);
+        if (!outcome.Cancelled)
+            CheckPreviewTargets(queue, options, outcome, reporter);
         if (!outcome.Cancelled)
             reporter.Progress(WorkPhase::Preview, static_cast<int>(queue.size()), static_cast<int>(queue.size()));
     } catch (const PlatformError& error) {

@@ -114,11 +114,17 @@ RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter);
 struct PreviewOutcome {
     QStringList Output; // up to a failing entry when Error is set
     std::vector<Companion> Companions;
+    // Per line as the window shows the output (ShownOutput): the file it
+    // comes from, and why a run would refuse it ("" where it would not).
+    QStringList Sources;
+    QStringList Refusals;
     bool Cancelled = false;
     QString Error;
 };
 
-// The preview of the rename list's rows; options.OutputDir normalised.
+// The preview of the rename list's rows; options.OutputDir normalised. A
+// target that a run would refuse before touching any file is logged with
+// its reason (RefusedTargetLine).
 PreviewOutcome ExecutePreview(const std::vector<FileRow>& queue, const NamingOptions& options,
                               WorkReporter& reporter);
 

@@ -121,7 +121,8 @@ QString NameRefusal(const QString& name, const NameRules& rules)
         return QStringLiteral("the name contains a NUL character");
     if (rules.WindowsNames)
         return WindowsRefusal(name);
-    if (QFile::encodeName(name).size() > rules.MaxNameBytes)
+    // A UTF-16 unit takes at most 3 bytes in UTF-8: most names need no encoding to be measured.
+    if (name.size() * 3 > rules.MaxNameBytes && QFile::encodeName(name).size() > rules.MaxNameBytes)
         return QStringLiteral("the name is too long for this file system");
     return {};
 }

@@ -1,6 +1,7 @@
 #include "ui/outputlistbox.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QStringListModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -29,8 +30,31 @@ public:
     }
 };
 
+// Lines that tell where they come from and, where refused, why, in tool
+// tips made when asked for: a list of 100,000 lines keeps no second text per line.
+class NotedLinesModel : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+
+    QStringList Sources;
+    QStringList Refusals;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int row = index.row();
+        if (!index.isValid() || row >= Sources.size() || (role != Qt::ToolTipRole && role != Qt::ForegroundRole))
+            return QStringListModel::data(index, role);
+        const QString refusal = Refusals.value(row);
+        if (role == Qt::ForegroundRole)
+            return refusal.isEmpty() ? QVariant() : QVariant(QBrush(Qt::red));
+        const QString line = QStringListModel::data(index, Qt::DisplayRole).toString();
+        const QString fromTo = Sources[row] + QStringLiteral(" -> ") + line;
+        return refusal.isEmpty() ? fromTo : fromTo + QLatin1Char('\n') + refusal;
+    }
+};
+
 TOutputListBox::TOutputListBox(QWidget* parent)
-    : QListView(parent), model_(new QStringListModel(this)), delegate_(new ExtentDelegate(this))
+    : QListView(parent), model_(new NotedLinesModel(this)), delegate_(new ExtentDelegate(this))
 {
     setModel(model_);
     setItemDelegate(delegate_);
@@ -44,7 +68,18 @@ TOutputListBox::TOutputListBox(QWidget* parent)
 
 void TOutputListBox::SetLines(const QStringList& lines)
 {
+    model_->Sources.clear();
+    model_->Refusals.clear();
     model_->setStringList(lines);
+}
+
+void TOutputListBox::SetLineNotes(const QStringList& sources, const QStringList& refusals)
+{
+    model_->Sources = sources;
+    model_->Refusals = refusals;
+    if (model_->rowCount() > 0)
+        Q_EMIT model_->dataChanged(model_->index(0), model_->index(model_->rowCount() - 1),
+                                   {Qt::ToolTipRole, Qt::ForegroundRole});
 }
 
 QStringList TOutputListBox::Lines() const

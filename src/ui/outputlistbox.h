@@ -3,8 +3,8 @@
 #include <QListView>
 #include <QStringList>
 
-class QStringListModel;
 class ExtentDelegate;
+class NotedLinesModel;
 
 // A list of text lines whose horizontal scroll bar follows a set extent (the
 // width of its widest line, see FitHorizontalExtent), fast with 100,000 lines:
@@ -14,7 +14,12 @@ class TOutputListBox : public QListView {
 public:
     explicit TOutputListBox(QWidget* parent = nullptr);
 
+    // Sets the lines, without tool tips or marks.
     void SetLines(const QStringList& lines);
+    // Gives line i the tool tip "sources[i] -> line" and, where refusals[i]
+    // is not empty, red text and that reason on the tool tip's second line.
+    // Lines beyond the sources stay plain.
+    void SetLineNotes(const QStringList& sources, const QStringList& refusals);
     QStringList Lines() const;
     int Count() const;
 
@@ -23,7 +28,7 @@ public:
     void SetHorizontalExtent(int pixels);
 
 private:
-    QStringListModel* model_;
+    NotedLinesModel* model_;
     ExtentDelegate* delegate_;
 };
 

@@ -60,6 +60,7 @@ void TForm1::FinishPreview(PreviewOutcome outcome)
     companions_ = std::move(outcome.Companions);
     // The lines before a failing entry stay listed.
     ShowOutput();
+    ui_.outputListBox->SetLineNotes(outcome.Sources, outcome.Refusals);
     if (!outcome.Error.isEmpty())
         throw PlatformError(outcome.Error);
     ui_.PageControl1->setCurrentIndex(1);

@@ -1,6 +1,7 @@
 #include "ui/outputlistbox.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -55,4 +56,28 @@ TEST(AnOutputListBox, ScrollsSidewaysOnlyWhenALineIsWiderThanTheList)
     QApplication::processEvents();
     EXPECT_GT(box.horizontalScrollBar()->maximum(), 0);
     EXPECT_GE(box.horizontalScrollBar()->maximum() + box.viewport()->width(), Width(box, wide) + 5);
+}
+
+// Tool tips and red marks belong to the lines they were given with: lines
+// beyond them stay plain, and new lines drop them.
+TEST(AnOutputListBox, KeepsToolTipsAndMarksOnlyForTheLinesTheyWereGivenWith)
+{
+    TOutputListBox box;
+    const auto toolTip = [&](int line) { return box.model()->index(line, 0).data(Qt::ToolTipRole); };
+    const auto red = [&](int line) {
+        const QVariant brush = box.model()->index(line, 0).data(Qt::ForegroundRole);
+        return brush.isValid() && brush.value<QBrush>().color() == QColor(Qt::red);
+    };
+    const QStringList lines = Lines(3, -1);
+    box.SetLines(lines);
+    box.SetLineNotes({QStringLiteral("/card/a.jpg"), QStringLiteral("/card/b.jpg")}, {QString(), QStringLiteral("why")});
+
+    EXPECT_EQ(toolTip(0).toString(), QStringLiteral("/card/a.jpg -> ") + lines[0]);
+    EXPECT_EQ(toolTip(1).toString(), QStringLiteral("/card/b.jpg -> ") + lines[1] + QStringLiteral("\nwhy"));
+    EXPECT_FALSE(toolTip(2).isValid());
+    EXPECT_EQ((QList<bool> {red(0), red(1), red(2)}), (QList<bool> {false, true, false}));
+
+    box.SetLines(Lines(3, -1));
+    EXPECT_FALSE(toolTip(1).isValid());
+    EXPECT_FALSE(red(1));
 }
