@@ -252,7 +252,7 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
     const int rounds = Rounds(GetParam().On);
     if (rounds <= 0)
         GTEST_SKIP() << "no random kills asked for here; set " << GetParam().On.RoundsVariable << " to a count";
-    const qint64 spanUs = CalibrateUs() * 11 / 10;
+    qint64 spanUs = CalibrateUs() * 11 / 10;
     const unsigned seed = std::random_device {}();
     std::mt19937 random(seed);
     Counts counts;
@@ -262,11 +262,20 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
         ASSERT_TRUE(child.waitForFinished(60000));
     };
     // A machine busy with other work stretches the runs unevenly: when no
-    // kill has landed mid-run, a few more rounds are played until one does.
+    // kill has landed mid-run, more rounds are played until one does, with
+    // the span shortened after a kill that came too late and lengthened
+    // after one that came before the journal.
     int round = 0;
-    for (; (round < rounds || (counts.MidRun == 0 && round < 3 * rounds)) && !HasFailure(); ++round) {
+    for (; (round < rounds || (counts.MidRun == 0 && round < rounds + 16)) && !HasFailure(); ++round) {
         SCOPED_TRACE(QStringLiteral("round %1, seed %2").arg(round).arg(seed).toStdString());
+        const Counts before = counts;
         Round(round % 2 == 0, counts, killAtRandom, QProcessEnvironment::systemEnvironment(), Files());
+        if (counts.MidRun > 0)
+            continue;
+        if (counts.Finished > before.Finished)
+            spanUs = spanUs * 2 / 3;
+        else if (counts.NoJournal > before.NoJournal)
+            spanUs = spanUs * 4 / 3;
     }
     std::printf("kill test, %s run of %d files %s, %d kills over %lld ms: mid-run %d, before the first file %d, "
                 "before the journal %d, after the end %d; answered Yes %d, No %d\n",
