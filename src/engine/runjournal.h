@@ -21,7 +21,8 @@ enum class JournalMode { Rename, Copy };
 struct PlannedEntry {
     QString Source;
     QString Target;
-    QString Temp;           // copy mode: the temporary name of the copy
+    QString Temp;           // copy mode: the temporary name of the copy; rename mode: the
+                            // temporary name the file passes through, if any
     FileStamp SourceStamp;  // the source as it was before the run
 };
 

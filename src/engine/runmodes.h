@@ -13,6 +13,9 @@ struct RunState {
     WorkReporter& Reporter;
     RunOutcome& Outcome;
     RunRecorder& Recorder; // the journal, the Trash and the flush to disk
+    // Rename mode: by step index, the temporary name (a path) a file passes
+    // through on the way to its new name; empty for a file that goes straight.
+    std::vector<QString> Temps;
 
     int Count() const { return Outcome.Total; }
     const FileRow& Entry(int i) const { return Input.Queue[static_cast<size_t>(i)]; }
@@ -40,6 +43,7 @@ struct RunState {
     void StopAt(int from);
     // The per-entry hooks.
     EntryStep Step(int i) const;
+    const QString& TempOf(int step) const;
     void Planned();
     void Before(int i) const;
     void After(int i, EntryResult result);

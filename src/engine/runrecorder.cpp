@@ -3,7 +3,10 @@
 #include "platform/durable.h"
 #include "platform/pendingcopy.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 RunRecorder::RunRecorder(JournalMode mode, WorkReporter& reporter, const std::vector<FileRow>& queue)
     : mode_(mode), reporter_(reporter)
@@ -29,7 +32,7 @@ void RunRecorder::Planned(const std::vector<EntryStep>& plan)
         if (step.Index >= static_cast<int>(planIndex_.size()))
             planIndex_.resize(static_cast<size_t>(step.Index) + 1, -1);
         planIndex_[static_cast<size_t>(step.Index)] = static_cast<int>(plan_.size());
-        plan_.push_back({ step.Source, step.Target, {}, journal_ ? SourceStampOf(step, read) : FileStamp {} });
+        plan_.push_back({ step.Source, step.Target, step.Temp, journal_ ? SourceStampOf(step, read) : FileStamp {} });
     }
     stampReader_.reset();
     QString why = unavailable_;
@@ -48,6 +51,13 @@ FileStamp RunRecorder::SourceStampOf(const EntryStep& step, const std::vector<Fi
 {
     const auto i = static_cast<size_t>(step.Index);
     return i < read.size() ? read[i] : StampOf(step.Source, fileSystems_);
+}
+
+QString RunRecorder::RunId() const
+{
+    if (journal_)
+        return journal_->RunId();
+    return QString::number(::getpid()) + u'-' + QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
 }
 
 int RunRecorder::PlanIndex(int i) const
