@@ -1,0 +1,154 @@
+// Renaming a folder in place onto names its own files hold: a shift by one,
+// a swap, rotations, with and without shots and their sidecars. Every entry
+// ends under its new name through temporary names, a stranger's file in the
+// way is still refused, and undo gives every file its old name back.
+#include "engine/journalstore.h"
+#include "engine/runwork.h"
+#include "engine/undorun.h"
+
+#include "runfixture.h"
+#include "support/fixtures.h"
+
+#include <vector>
+
+namespace {
+using Tree = QMap<QString, QByteArray>;
+
+class LineReporter : public WorkReporter {
+public:
+    QStringList Lines;
+    void Progress(WorkPhase, int, int) override {}
+    void Log(const QString& line) override { Lines.append(line); }
+    bool CancelRequested() override { return false; }
+};
+
+QString Numbered(int n, const char* extension)
+{
+    return QStringLiteral("x-%1.%2").arg(n, 4, 10, QLatin1Char('0')).arg(QLatin1String(extension));
+}
+
+// One folder before and after a run with the prefix "x", four digits.
+struct Case {
+    const char* Name;
+    QStringList Queued;   // in queue order; each file holds its own name
+    QStringList Strangers; // files in the folder that are not queued
+    int Start = 1;
+    bool Shots = false;
+    QMap<QString, QString> Moved; // old name -> new name; the rest stay
+    QStringList Refused;          // new names whose entries are refused as taken
+};
+
+// Files 1..n shifted by one: n -> n+1 first in the folder's order.
+Case Shift(int n, bool shots)
+{
+    Case shift {shots ? "ShiftOfShots" : "Shift", {}, {}, 2, shots, {}, {}};
+    for (int i = 1; i <= n; ++i) {
+        for (const char* extension : shots ? std::vector<const char*> {"CR2", "JPG"} : std::vector<const char*> {"jpg"}) {
+            shift.Queued.append(Numbered(i, extension));
+            shift.Moved.insert(Numbered(i, extension), Numbered(i + 1, extension));
+        }
+        if (shots) { // a sidecar that is not queued goes along with its shot
+            shift.Strangers.append(Numbered(i, "xmp"));
+            shift.Moved.insert(Numbered(i, "xmp"), Numbered(i + 1, "xmp"));
+        }
+    }
+    return shift;
+}
+
+// n files rotated by one: file k+1 takes number k, file 1 takes number n.
+Case Rotation(const char* name, int n)
+{
+    Case rotation {name, {}, {}, 1, false, {}, {}};
+    for (int i = 2; i <= n + 1; ++i) {
+        const int from = i <= n ? i : 1;
+        rotation.Queued.append(Numbered(from, "jpg"));
+        rotation.Moved.insert(Numbered(from, "jpg"), Numbered(i - 1, "jpg"));
+    }
+    return rotation;
+}
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases {Shift(5, false), Shift(4, true), Rotation("SwapOfTwo", 2), Rotation("CycleOfThree", 3),
+                             Rotation("CycleOfAThousand", 1000)};
+    // A shot and its sidecar swapped with another: shots take one number each.
+    Case swap {"SwapOfShots", {Numbered(2, "CR2"), Numbered(2, "JPG"), Numbered(1, "CR2"), Numbered(1, "JPG")},
+               {Numbered(1, "xmp"), Numbered(2, "xmp")}, 1, true, {}, {}};
+    for (const char* extension : {"CR2", "JPG", "xmp"}) {
+        swap.Moved.insert(Numbered(1, extension), Numbered(2, extension));
+        swap.Moved.insert(Numbered(2, extension), Numbered(1, extension));
+    }
+    cases.push_back(swap);
+    // A file the run does not move holds the last new name of a shift:
+    // the whole chain stays, refused as taken, and no file moves at all.
+    Case blocked = Shift(3, false);
+    blocked.Name = "ShiftBlockedByAStranger";
+    blocked.Strangers = {Numbered(4, "jpg")};
+    blocked.Moved.clear();
+    blocked.Refused = {Numbered(2, "jpg"), Numbered(3, "jpg"), Numbered(4, "jpg")};
+    cases.push_back(blocked);
+    // Two chains, 1 -> 3 -> 5 and 2 -> 4, with a stranger on 5: the first
+    // chain stays, the second still moves.
+    Case beside {"ChainBlockedBesideOneThatMoves", {Numbered(1, "jpg"), Numbered(2, "jpg"), Numbered(3, "jpg")},
+                 {Numbered(5, "jpg")}, 3, false, {{Numbered(2, "jpg"), Numbered(4, "jpg")}},
+                 {Numbered(3, "jpg"), Numbered(5, "jpg")}};
+    cases.push_back(beside);
+    return cases;
+}
+
+class Renumber : public RunTest, public ::testing::WithParamInterface<Case> {
+protected:
+    RunOutcome Execute(const Case& row)
+    {
+        NamingOptions options = Options(QStringLiteral("x"), RenameMode::RenameInPlace, QString());
+        options.MinDigits = 4;
+        options.Start = row.Start;
+        options.KeepCompanions = row.Shots;
+        RunInput input;
+        input.Options = options;
+        input.Queue = List.Rows();
+        input.Filter = QStringLiteral("*.*");
+        return ExecuteRun(input, Reporter);
+    }
+    LineReporter Reporter;
+};
+
+TEST_P(Renumber, EveryEntryEndsUnderItsNewNameAndUndoGivesEveryOldNameBack)
+{
+    const Case& row = GetParam();
+    const QString folder = Dir(QStringLiteral("trip"));
+    for (const QString& name : row.Strangers)
+        WriteFile(folder + name, name.toUtf8());
+    QStringList queued;
+    for (const QString& name : row.Queued)
+        queued.append(folder + name);
+    QueueNew(queued);
+    const Tree before = FilesBelow(folder);
+    Tree after;
+    for (auto file = before.cbegin(); file != before.cend(); ++file)
+        after.insert(row.Moved.value(file.key(), file.key()), file.value());
+
+    const RunOutcome outcome = Execute(row);
+    QStringList refused;
+    for (const QString& name : row.Refused)
+        refused.append(QStringLiteral("Rename failed:") + folder + name + QStringLiteral(" existed "));
+    EXPECT_EQ(Reporter.Lines, refused);
+    EXPECT_EQ(outcome.Files.Handled, static_cast<int>(row.Moved.size()));
+    EXPECT_EQ(FilesBelow(folder), after); // no file left under a temporary name
+    if (row.Moved.isEmpty())
+        return;
+
+    Journal journal;
+    QString why;
+    ASSERT_TRUE(ReadJournal(LastJournalPath(), journal, why)) << why.toStdString();
+    QStringList lines;
+    const UndoOutcome undone = UndoRun(journal, [&](const QString& line) { lines.append(line); });
+    EXPECT_EQ(lines, QStringList());
+    EXPECT_TRUE(undone.Complete);
+    EXPECT_EQ(undone.Undone, static_cast<int>(row.Moved.size()));
+    EXPECT_EQ(FilesBelow(folder), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, Renumber, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
+} // namespace
