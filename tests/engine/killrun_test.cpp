@@ -40,6 +40,9 @@ struct Disk {
 };
 const Disk Memory {false, 2000, "ZANVERO_KILLS", 20};
 const Disk Card {true, 600, "ZANVERO_KILLS_CARD", 4};
+// A folder renumbered in place, each file onto the name of the next: a few
+// rounds, as each takes twice the renames.
+const Disk ShiftInMemory {false, 1000, "ZANVERO_KILLS_SHIFT", 4};
 
 int Rounds(const Disk& disk)
 {
@@ -50,6 +53,7 @@ int Rounds(const Disk& disk)
 struct KillCase {
     bool Copy;
     Disk On;
+    bool Shift = false; // a rename onto the names of the folder's own files
 };
 
 using Hashes = QMap<QByteArray, QByteArray>;
@@ -99,6 +103,7 @@ protected:
         MOUNT_OR_SKIP(mounts_.ExFat(image_.filePath(QStringLiteral("card.img")), At(QStringLiteral("card")), 64));
     }
     bool Copy() const { return GetParam().Copy; }
+    bool Shift() const { return GetParam().Shift; }
     int Files() const { return GetParam().On.Files; }
     QString At(const QString& name) const { return tmp_.filePath(name); }
     // The run's files: on the card, or beside the journals in memory.
@@ -116,6 +121,7 @@ protected:
 
     // A fresh tree: the files to run on and, for a copy, an output folder
     // in which every tenth target name is taken already, the first one too.
+    // A shift runs on files named as the run names them, from 1.
     void MakeTree(int files)
     {
         for (const char* folder : {"src", "out", "state", "data"})
@@ -126,7 +132,8 @@ protected:
         for (const QString& folder : {Src(), Out(), At(QStringLiteral("state")), At(QStringLiteral("data"))})
             QDir().mkpath(folder);
         for (int i = 0; i < files; ++i)
-            WriteFile(Src() + QStringLiteral("/f%1.jpg").arg(i, 5, 10, QLatin1Char('0')), "photo " + QByteArray::number(i));
+            WriteFile(Src() + (Shift() ? QStringLiteral("/new-%1.jpg") : QStringLiteral("/f%1.jpg")).arg(Shift() ? i + 1 : i, 5, 10, QLatin1Char('0')),
+                      "photo " + QByteArray::number(i));
         if (Copy())
             for (int i = 1; i <= files; i += 10)
                 WriteFile(Out() + QStringLiteral("/new-%1.jpg").arg(i, 5, 10, QLatin1Char('0')), "earlier " + QByteArray::number(i));
@@ -135,7 +142,7 @@ protected:
     // Starts the child run; returns once it is about to begin.
     void Start(QProcess& child, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
-        QStringList args {Copy() ? QStringLiteral("copy") : QStringLiteral("rename"), Src()};
+        QStringList args {Copy() ? QStringLiteral("copy") : Shift() ? QStringLiteral("shift") : QStringLiteral("rename"), Src()};
         if (Copy())
             args.append(Out());
         child.setProcessEnvironment(environment);
@@ -194,6 +201,7 @@ protected:
         const QStringList copies = journal ? Copies(*journal) : QStringList();
         EXPECT_EQ(originals.Problems({Src(), Out(), TrashFiles()}, copies), QStringList());
         EXPECT_EQ(QDir(Out()).entryList({QStringLiteral(".zanvero-copy-*")}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(Src()).entryList({QStringLiteral(".zanvero-renumber-*")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // Runs the child over a fresh tree of `files` files, lets `stop` end it,
@@ -262,21 +270,24 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
     }
     std::printf("kill test, %s run of %d files %s, %d kills over %lld ms: mid-run %d, before the first file %d, "
                 "before the journal %d, after the end %d; answered Yes %d, No %d\n",
-                Copy() ? "copy" : "rename", Files(), GetParam().On.Card ? "on an exFAT card" : "in memory", round,
+                Copy() ? "copy" : Shift() ? "shift" : "rename", Files(), GetParam().On.Card ? "on an exFAT card" : "in memory", round,
                 spanUs / 1000, counts.MidRun, counts.Unstarted, counts.NoJournal, counts.Finished, counts.Yes,
                 counts.No);
     EXPECT_GT(counts.MidRun, 0) << "no kill landed during the run";
 }
 
 // Steps whose gap a random kill almost never hits: a rename is killed right
-// after its first file took the new name, before the file's record; a copy
-// right after the file of its first target's name went into the Trash,
-// before the copy took that name.
+// after its first file took the new name, before the file's record; a shift
+// right after its first file took a temporary name; a copy right after the
+// file of its first target's name went into the Trash, before the copy took
+// that name.
 TEST_P(KillRun, RightAfterTheFirstFileMovedYesAndNoStillHold)
 {
     const ScopedEnv state("XDG_STATE_HOME", At(QStringLiteral("state")));
     const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
-    const QString killPoint = Copy() ? QStringLiteral("/files/new-00001.jpg") : QStringLiteral("new-00001.jpg");
+    const QString killPoint = Copy()    ? QStringLiteral("/files/new-00001.jpg")
+                              : Shift() ? QStringLiteral(".zanvero-renumber-")
+                                        : QStringLiteral("new-00001.jpg");
     const QProcessEnvironment environment = WithFaults({{QStringLiteral("ZANVERO_FAULT_KILL_AFTER_RENAME"), killPoint}});
     const auto killedThere = [](QProcess& child) {
         ASSERT_TRUE(child.waitForFinished(60000));
@@ -321,11 +332,12 @@ TEST_P(KillRun, RightAfterANewNameIsReservedYesAndNoStillHold)
 
 std::string KillCaseName(const ::testing::TestParamInfo<KillCase>& info)
 {
-    return std::string(info.param.Copy ? "Copy" : "Rename") + (info.param.On.Card ? "OnExFatCard" : "");
+    return std::string(info.param.Copy ? "Copy" : info.param.Shift ? "Shift" : "Rename")
+        + (info.param.On.Card ? "OnExFatCard" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KillRun,
                          ::testing::Values(KillCase {false, Memory}, KillCase {true, Memory}, KillCase {false, Card},
-                                           KillCase {true, Card}),
+                                           KillCase {true, Card}, KillCase {false, ShiftInMemory, true}),
                          KillCaseName);
 } // namespace
