@@ -73,6 +73,8 @@ bool Parser::Take(const QByteArrayList& f)
         return false;
     if (f.size() == 1 && f[0] == "E")
         return journal_.Finished = true;
+    if (f.size() == 1 && f[0] == "A" && version_ >= 4)
+        return journal_.Mode == JournalMode::Rename && !journal_.Aside && (journal_.Aside = true);
     return Progress(f);
 }
 

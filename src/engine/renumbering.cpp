@@ -62,6 +62,8 @@ void Renumbering::MoveAside(std::unique_ptr<FolderHandle>& folder)
         aside_[s] = true;
         lastAside_ = std::max(lastAside_, entry);
     }
+    if (!run_.Temps.empty())
+        run_.Recorder.MovedAside();
 }
 
 bool Renumbering::GoOn(int i)

@@ -78,6 +78,13 @@ void RunRecorder::Note(bool written, const QString& why)
     journal_.reset();
 }
 
+void RunRecorder::MovedAside()
+{
+    QString why;
+    if (journal_)
+        Note(journal_->MovedAside(why), why);
+}
+
 void RunRecorder::After(const EntryStep& step, EntryResult result)
 {
     const int p = PlanIndex(step.Index);

@@ -32,6 +32,8 @@ public:
     QString RunId() const;
     // The entries the run is about to touch: the journal's plan.
     void Planned(const std::vector<EntryStep>& plan);
+    // Rename mode: the files bound for temporary names are there.
+    void MovedAside();
     // Rename mode: the entry's outcome.
     void After(const EntryStep& step, EntryResult result);
     // Copy mode: copies the entry to its target. A file of the target's name

@@ -126,16 +126,21 @@ bool RenameBack(Undo& undo, const JournalEntry& entry)
 // is now, found by its stamp under the three names the journal gives it.
 enum class Place { Source, Temp, Target, Nowhere };
 
+// Another file of the run may look the same by its stamp where a file
+// system numbers its files anew and keeps times coarsely (exFAT through
+// FUSE), so the name the journal says the file last went to is asked
+// first: its temporary name, which is the run's own; then, once the run had
+// begun to give new names, the new name; else the old one.
 Place PlaceOf(Undo& undo, const JournalEntry& entry)
 {
-    if (StampOf(entry.Source, undo.FileSystems) == entry.SourceStamp)
-        return Place::Source;
-    // The temporary name is the run's own: its size and last write tell.
     if (StillThere(undo, entry.Temp, entry.SourceStamp))
         return Place::Temp;
-    if (StampOf(entry.Target, undo.FileSystems) == entry.SourceStamp)
+    const bool atTarget = StampOf(entry.Target, undo.FileSystems) == entry.SourceStamp;
+    if (undo.Run.Aside && atTarget)
         return Place::Target;
-    return Place::Nowhere;
+    if (StampOf(entry.Source, undo.FileSystems) == entry.SourceStamp)
+        return Place::Source;
+    return atTarget && entry.Done ? Place::Target : Place::Nowhere;
 }
 
 // A run killed while it reserved a temporary name (a disk without the
@@ -349,13 +354,11 @@ namespace {
 void KeepOutOfTemps(Undo& undo)
 {
     std::vector<const JournalEntry*> aside;
-    bool renaming = false; // the run had begun to give files their new names
+    const bool renaming = undo.Run.Aside;
     for (const JournalEntry& entry : undo.Run.Entries) {
-        const Place place = entry.Temp.isEmpty() ? Place::Nowhere : PlaceOf(undo, entry);
-        renaming = renaming || entry.Done || place == Place::Target
-            || (entry.Temp.isEmpty() && StampOf(entry.Target, undo.FileSystems) == entry.SourceStamp);
         if (entry.Done || entry.Temp.isEmpty())
             continue;
+        const Place place = PlaceOf(undo, entry);
         RemoveLeftTempReservations(undo, entry, place);
         if (place == Place::Temp)
             aside.push_back(&entry);

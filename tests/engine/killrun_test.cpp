@@ -43,6 +43,7 @@ const Disk Card {true, 600, "ZANVERO_KILLS_CARD", 4};
 // A folder renumbered in place, each file onto the name of the next: a few
 // rounds, as each takes twice the renames.
 const Disk ShiftInMemory {false, 1000, "ZANVERO_KILLS_SHIFT", 4};
+const Disk ShiftOnCard {true, 300, "ZANVERO_KILLS_SHIFT_CARD", 2};
 
 int Rounds(const Disk& disk)
 {
@@ -310,7 +311,9 @@ TEST_P(KillRun, RightAfterANewNameIsReservedYesAndNoStillHold)
         GTEST_SKIP() << "names are reserved only on disks without the rename flag and links";
     const ScopedEnv state("XDG_STATE_HOME", At(QStringLiteral("state")));
     const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
-    const QString killPoint = Copy() ? QStringLiteral("out/new-00001.jpg") : QStringLiteral("new-00002.jpg");
+    const QString killPoint = Copy()    ? QStringLiteral("out/new-00001.jpg")
+                              : Shift() ? QStringLiteral(".zanvero-renumber-")
+                                        : QStringLiteral("new-00002.jpg");
     const QProcessEnvironment environment = WithFaults({{QStringLiteral("ZANVERO_FAULT_KILL_AFTER_CREATE"), killPoint}});
     const auto killedThere = [](QProcess& child) {
         ASSERT_TRUE(child.waitForFinished(60000));
@@ -323,10 +326,11 @@ TEST_P(KillRun, RightAfterANewNameIsReservedYesAndNoStillHold)
         if (yes)
             continue;
         // Kept: the reservation is gone; a copy's target has its old file back.
-        if (Copy())
+        if (Copy()) {
             EXPECT_EQ(ReadFile(Out() + "/new-00001.jpg"), "earlier 1");
-        else
+        } else if (!Shift()) {
             EXPECT_FALSE(QFileInfo::exists(Src() + "/new-00002.jpg"));
+        }
     }
 }
 
@@ -338,6 +342,7 @@ std::string KillCaseName(const ::testing::TestParamInfo<KillCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Modes, KillRun,
                          ::testing::Values(KillCase {false, Memory}, KillCase {true, Memory}, KillCase {false, Card},
-                                           KillCase {true, Card}, KillCase {false, ShiftInMemory, true}),
+                                           KillCase {true, Card}, KillCase {false, ShiftInMemory, true},
+                                           KillCase {false, ShiftOnCard, true}),
                          KillCaseName);
 } // namespace
