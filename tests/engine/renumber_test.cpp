@@ -8,6 +8,7 @@
 
 #include "runfixture.h"
 #include "support/fixtures.h"
+#include "support/mounts.h"
 
 #include <vector>
 
@@ -96,22 +97,36 @@ std::vector<Case> Cases()
     return cases;
 }
 
-class Renumber : public RunTest, public ::testing::WithParamInterface<Case> {
+class RenumberRun : public RunTest {
 protected:
-    RunOutcome Execute(const Case& row)
+    RunOutcome Execute(int start, bool shots)
     {
         NamingOptions options = Options(QStringLiteral("x"), RenameMode::RenameInPlace, QString());
         options.MinDigits = 4;
-        options.Start = row.Start;
-        options.KeepCompanions = row.Shots;
+        options.Start = start;
+        options.KeepCompanions = shots;
         RunInput input;
         input.Options = options;
         input.Queue = List.Rows();
         input.Filter = QStringLiteral("*.*");
         return ExecuteRun(input, Reporter);
     }
+    // Undoes the last run, which must go without a refusal; returns how many files came back.
+    int UndoLast()
+    {
+        Journal journal;
+        QString why;
+        EXPECT_TRUE(ReadJournal(LastJournalPath(), journal, why)) << why.toStdString();
+        QStringList lines;
+        const UndoOutcome undone = UndoRun(journal, [&](const QString& line) { lines.append(line); });
+        EXPECT_EQ(lines, QStringList());
+        EXPECT_TRUE(undone.Complete);
+        return undone.Undone;
+    }
     LineReporter Reporter;
 };
+
+class Renumber : public RenumberRun, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(Renumber, EveryEntryEndsUnderItsNewNameAndUndoGivesEveryOldNameBack)
 {
@@ -128,7 +143,7 @@ TEST_P(Renumber, EveryEntryEndsUnderItsNewNameAndUndoGivesEveryOldNameBack)
     for (auto file = before.cbegin(); file != before.cend(); ++file)
         after.insert(row.Moved.value(file.key(), file.key()), file.value());
 
-    const RunOutcome outcome = Execute(row);
+    const RunOutcome outcome = Execute(row.Start, row.Shots);
     QStringList refused;
     for (const QString& name : row.Refused)
         refused.append(QStringLiteral("Rename failed:") + folder + name + QStringLiteral(" existed "));
@@ -138,17 +153,31 @@ TEST_P(Renumber, EveryEntryEndsUnderItsNewNameAndUndoGivesEveryOldNameBack)
     if (row.Moved.isEmpty())
         return;
 
-    Journal journal;
-    QString why;
-    ASSERT_TRUE(ReadJournal(LastJournalPath(), journal, why)) << why.toStdString();
-    QStringList lines;
-    const UndoOutcome undone = UndoRun(journal, [&](const QString& line) { lines.append(line); });
-    EXPECT_EQ(lines, QStringList());
-    EXPECT_TRUE(undone.Complete);
-    EXPECT_EQ(undone.Undone, static_cast<int>(row.Moved.size()));
+    EXPECT_EQ(UndoLast(), static_cast<int>(row.Moved.size()));
     EXPECT_EQ(FilesBelow(folder), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, Renumber, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
+
+// On a card a name that differs in letter case only is the same name: the
+// files that hold the new names are found all the same.
+TEST_F(RenumberRun, OnAnExFatCardNamesThatDifferInLetterCaseOnlyAreOneName)
+{
+    const QTemporaryDir image;
+    ASSERT_TRUE(image.isValid());
+    const QString card = Dir(QStringLiteral("card"));
+    Mounts mounts;
+    MOUNT_OR_SKIP(mounts.ExFat(image.filePath(QStringLiteral("card.img")), card));
+    QueueNew({card + "X-0001.jpg", card + "X-0002.jpg", card + "X-0003.jpg"});
+    const Tree before = FilesBelow(card);
+
+    const RunOutcome outcome = Execute(2, false);
+    EXPECT_EQ(Reporter.Lines, QStringList());
+    EXPECT_EQ(outcome.Files.Handled, 3);
+    EXPECT_EQ(FilesBelow(card), (Tree {{"x-0002.jpg", "X-0001.jpg"}, {"x-0003.jpg", "X-0002.jpg"},
+                                       {"x-0004.jpg", "X-0003.jpg"}}));
+    EXPECT_EQ(UndoLast(), 3);
+    EXPECT_EQ(FilesBelow(card), before);
+}
 } // namespace
