@@ -15,12 +15,20 @@
 namespace {
 using Tree = QMap<QString, QByteArray>;
 
+// Keeps the log lines; asks to cancel once the run has passed `CancelAfter` files.
 class LineReporter : public WorkReporter {
 public:
     QStringList Lines;
-    void Progress(WorkPhase, int, int) override {}
+    int CancelAfter = -1;
+    void Progress(WorkPhase phase, int position, int) override
+    {
+        cancel_ = cancel_ || (phase == WorkPhase::Files && CancelAfter >= 0 && position >= CancelAfter);
+    }
     void Log(const QString& line) override { Lines.append(line); }
-    bool CancelRequested() override { return false; }
+    bool CancelRequested() override { return cancel_; }
+
+private:
+    bool cancel_ = false;
 };
 
 QString Numbered(int n, const char* extension)
@@ -179,5 +187,18 @@ TEST_F(RenumberRun, OnAnExFatCardNamesThatDifferInLetterCaseOnlyAreOneName)
                                        {"x-0004.jpg", "X-0003.jpg"}}));
     EXPECT_EQ(UndoLast(), 3);
     EXPECT_EQ(FilesBelow(card), before);
+}
+// Cancel stops a run once no file is left in a temporary name: the shift
+// finishes, the entry after it is not renamed.
+TEST_F(RenumberRun, ACancelWaitsUntilNoFileIsLeftInATemporaryName)
+{
+    const QString folder = Dir(QStringLiteral("trip"));
+    QueueNew({folder + "x-0001.jpg", folder + "x-0002.jpg", folder + "x-0003.jpg", folder + "zz.jpg"});
+    Reporter.CancelAfter = 1;
+    const RunOutcome outcome = Execute(2, false);
+    EXPECT_TRUE(outcome.Cancelled);
+    EXPECT_EQ(Reporter.Lines, QStringList {CancelledLine(3, 4)});
+    EXPECT_EQ(FilesBelow(folder), (Tree {{"x-0002.jpg", "x-0001.jpg"}, {"x-0003.jpg", "x-0002.jpg"},
+                                         {"x-0004.jpg", "x-0003.jpg"}, {"zz.jpg", "zz.jpg"}}));
 }
 } // namespace
