@@ -403,9 +403,18 @@ void KeepRun(Journal& journal)
 
 void ApplyUndoToList(RenameListModel& list, const UndoOutcome& outcome)
 {
+    // Each entry is found before any changes: files that swapped names would
+    // otherwise find each other's entries.
+    std::vector<int> entries;
+    entries.reserve(outcome.Renamed.size());
     for (const auto& [newPath, oldPath] : outcome.Renamed) {
         const int i = list.IndexOf(newPath);
-        if (i < 0 || list.Row(i).SourcePath() != newPath)
+        entries.push_back(i >= 0 && list.Row(i).SourcePath() == newPath ? i : -1);
+    }
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const int i = entries[k];
+        const QString& oldPath = outcome.Renamed[k].second;
+        if (i < 0)
             continue;
         TDateTime date = list.Row(i).Date;
         LastAccessTimeOf(oldPath, date);

@@ -119,7 +119,9 @@ protected:
         input.Filter = QStringLiteral("*.*");
         return ExecuteRun(input, Reporter);
     }
-    // Undoes the last run, which must go without a refusal; returns how many files came back.
+    // Undoes the last run, which must go without a refusal, and gives the
+    // queue's entries their old names as the window does; returns how many
+    // files came back.
     int UndoLast()
     {
         Journal journal;
@@ -129,6 +131,7 @@ protected:
         const UndoOutcome undone = UndoRun(journal, [&](const QString& line) { lines.append(line); });
         EXPECT_EQ(lines, QStringList());
         EXPECT_TRUE(undone.Complete);
+        ApplyUndoToList(List, undone);
         return undone.Undone;
     }
     LineReporter Reporter;
@@ -152,6 +155,10 @@ TEST_P(Renumber, EveryEntryEndsUnderItsNewNameAndUndoGivesEveryOldNameBack)
         after.insert(row.Moved.value(file.key(), file.key()), file.value());
 
     const RunOutcome outcome = Execute(row.Start, row.Shots);
+    for (const RenamedEntry& entry : outcome.Renamed) { // as the window applies them
+        List.SetNameAndDate(entry.Index, entry.Name, entry.Date);
+        List.SetSourcePath(entry.Index, outcome.Output[entry.Index]);
+    }
     QStringList refused;
     for (const QString& name : row.Refused)
         refused.append(QStringLiteral("Rename failed:") + folder + name + QStringLiteral(" existed "));
@@ -163,6 +170,10 @@ TEST_P(Renumber, EveryEntryEndsUnderItsNewNameAndUndoGivesEveryOldNameBack)
 
     EXPECT_EQ(UndoLast(), static_cast<int>(row.Moved.size()));
     EXPECT_EQ(FilesBelow(folder), before);
+    QStringList entries;
+    for (int i = 0; i < List.Count(); ++i)
+        entries.append(List.Row(i).SourcePath());
+    EXPECT_EQ(entries, queued);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, Renumber, ::testing::ValuesIn(Cases()),
