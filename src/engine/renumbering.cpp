@@ -42,24 +42,33 @@ Renumbering::Renumbering(RunState& run) : run_(run)
             run.Temps[s] = moves[s].Folder + prefix + QString::number(s);
 }
 
-void Renumbering::MoveAside(std::unique_ptr<FolderHandle>& folder)
+EntryStep Renumbering::StepAt(int s) const
 {
     const int n = run_.Count();
-    for (size_t s = 0; s < run_.Temps.size(); ++s) {
-        const QString& temp = run_.Temps[s];
+    return s < n ? run_.Step(s) : run_.CompanionStep(s - n);
+}
+
+int Renumbering::EntryOf(int s) const
+{
+    const int n = run_.Count();
+    return s < n ? s : run_.CompanionAt(s - n).Entry;
+}
+
+void Renumbering::MoveAside(std::unique_ptr<FolderHandle>& folder)
+{
+    for (int s = 0; s < static_cast<int>(run_.Temps.size()); ++s) {
+        const QString& temp = run_.Temps[static_cast<size_t>(s)];
         if (temp.isEmpty())
             continue;
-        const int entry = static_cast<int>(s) < n ? static_cast<int>(s) : run_.CompanionAt(static_cast<int>(s) - n).Entry;
+        const int entry = EntryOf(s);
         const QString& directory = run_.Entry(entry).Directory;
         if (!folder || !folder->StillServes(directory)) {
             folder.reset();
             folder = std::make_unique<FolderHandle>(directory);
         }
-        const QString name = static_cast<int>(s) < n ? run_.Entry(entry).Name
-                                                     : NameOfPath(run_.CompanionAt(static_cast<int>(s) - n).Source);
-        if (!folder->RenameNoReplace(name, NameOfPath(temp)))
+        if (!folder->RenameNoReplace(NameOfPath(StepAt(s).Source), NameOfPath(temp)))
             continue;
-        aside_[s] = true;
+        aside_[static_cast<size_t>(s)] = true;
         lastAside_ = std::max(lastAside_, entry);
     }
     if (!run_.Temps.empty())
@@ -89,8 +98,7 @@ void Renumbering::GoBack(int step)
     if (!aside_[static_cast<size_t>(step)])
         return;
     const QString& temp = run_.Temps[static_cast<size_t>(step)];
-    const int n = run_.Count();
-    const QString source = step < n ? run_.Entry(step).SourcePath() : run_.CompanionAt(step - n).Source;
+    const QString source = StepAt(step).Source;
     if (MoveNoReplace(temp, source)) {
         aside_[static_cast<size_t>(step)] = false;
         return;

@@ -35,6 +35,9 @@ public:
     void Settle();
 
 private:
+    EntryStep StepAt(int step) const;
+    int EntryOf(int step) const; // the entry a step belongs to
+
     RunState& run_;
     std::vector<bool> aside_; // by step: the file is in its temporary name
     int lastAside_ = -1;      // the last entry with a file in a temporary name

@@ -43,7 +43,7 @@ const Disk Card {true, 600, "ZANVERO_KILLS_CARD", 4};
 // A folder renumbered in place, each file onto the name of the next: a few
 // rounds, as each takes twice the renames.
 const Disk ShiftInMemory {false, 1000, "ZANVERO_KILLS_SHIFT", 4};
-const Disk ShiftOnCard {true, 300, "ZANVERO_KILLS_SHIFT_CARD", 2};
+const Disk ShiftOnCard {true, 300, "ZANVERO_KILLS_SHIFT_CARD", 4};
 
 int Rounds(const Disk& disk)
 {
