@@ -69,7 +69,8 @@ EntryResult RenameEntry(RunState& run, int i, std::unique_ptr<FolderHandle>& fol
 }
 
 // A companion in its entry's folder, under the same rules as an entry.
-EntryResult RenameCompanion(RunState& run, int c, const FileRow& entry, FolderHandle& folder, Renumbering& temps)
+EntryResult RenameCompanion(RunState& run, int c, const FileRow& entry, FolderHandle& folder,
+                            Renumbering& temps)
 {
     const EntryStep step = run.CompanionStep(c);
     const QString name = NameOfPath(step.Source);

@@ -28,12 +28,15 @@ private:
 
 bool Taken(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT;
 }
 
 struct Plan {
-    explicit Plan(const std::vector<FolderMove>& moves) : Moves(moves), Stays(moves.size()), Holds(moves.size())
+    explicit Plan(const std::vector<FolderMove>& moves)
+        : Moves(moves)
+        , Stays(moves.size())
+        , Holds(moves.size())
     {
         NameKeys keys;
         const int n = static_cast<int>(moves.size());

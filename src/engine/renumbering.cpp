@@ -16,19 +16,20 @@ std::vector<FolderMove> MovesOf(const RunState& run)
         const FileRow& entry = run.Entry(i);
         // An entry the run leaves alone moves nowhere: its name stays taken.
         const QString newName = run.Marked(i) ? NewNameIn(run.Target(i), entry.Directory) : entry.Name;
-        moves.push_back({entry.Directory, entry.Name, newName, -1});
+        moves.push_back({ entry.Directory, entry.Name, newName, -1 });
     }
     for (int c = 0; c < static_cast<int>(run.Outcome.Companions.size()); ++c) {
         const Companion& companion = run.CompanionAt(c);
         const FolderMove& entry = moves[static_cast<size_t>(companion.Entry)];
-        moves.push_back({entry.Folder, NameOfPath(companion.Source), NewNameIn(companion.Target, entry.Folder),
-                         companion.Entry});
+        moves.push_back({ entry.Folder, NameOfPath(companion.Source),
+            NewNameIn(companion.Target, entry.Folder), companion.Entry });
     }
     return moves;
 }
 } // namespace
 
-Renumbering::Renumbering(RunState& run) : run_(run)
+Renumbering::Renumbering(RunState& run)
+    : run_(run)
 {
     const std::vector<FolderMove> moves = MovesOf(run);
     const std::vector<bool> through = MovesThroughTemporaryNames(moves);
@@ -105,7 +106,7 @@ void Renumbering::GoBack(int step)
     }
     // Undo finds it there by the journal.
     run_.Reporter.Log(QStringLiteral("Rename failed:") + NameOfPath(temp) + QStringLiteral(" To ") + source
-                      + QStringLiteral("Path: ") + temp.left(temp.lastIndexOf(u'/') + 1));
+        + QStringLiteral("Path: ") + temp.left(temp.lastIndexOf(u'/') + 1));
     aside_[static_cast<size_t>(step)] = false;
 }
 

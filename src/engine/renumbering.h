@@ -40,5 +40,5 @@ private:
 
     RunState& run_;
     std::vector<bool> aside_; // by step: the file is in its temporary name
-    int lastAside_ = -1;      // the last entry with a file in a temporary name
+    int lastAside_ = -1; // the last entry with a file in a temporary name
 };

@@ -32,7 +32,8 @@ void RunRecorder::Planned(const std::vector<EntryStep>& plan)
         if (step.Index >= static_cast<int>(planIndex_.size()))
             planIndex_.resize(static_cast<size_t>(step.Index) + 1, -1);
         planIndex_[static_cast<size_t>(step.Index)] = static_cast<int>(plan_.size());
-        plan_.push_back({ step.Source, step.Target, step.Temp, journal_ ? SourceStampOf(step, read) : FileStamp {} });
+        const FileStamp stamp = journal_ ? SourceStampOf(step, read) : FileStamp {};
+        plan_.push_back({ step.Source, step.Target, step.Temp, stamp });
     }
     stampReader_.reset();
     QString why = unavailable_;

@@ -193,7 +193,8 @@ bool RenameBackFromTemp(Undo& undo, const JournalEntry& entry)
         return true;
     }
     if (errno == EEXIST)
-        undo.Refuse(from, QStringLiteral(": its old name %1 is taken").arg(NameOfPath(entry.Source)), Retry::Possible);
+        undo.Refuse(from, QStringLiteral(": its old name %1 is taken").arg(NameOfPath(entry.Source)),
+                    Retry::Possible);
     else
         undo.Refuse(from, SystemText(), Retry::Possible);
     return false;
@@ -307,9 +308,12 @@ UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter)
     const bool rename = journal.Mode == JournalMode::Rename;
     // Files that passed through temporary names go back the way they came:
     // into those names first, out of them last.
-    const auto throughTemp = [&](const JournalEntry& entry) { return rename && !entry.Back && !entry.Temp.isEmpty(); };
+    const auto throughTemp = [&](int i) {
+        const JournalEntry& entry = journal.Entries[static_cast<size_t>(i)];
+        return rename && !entry.Back && !entry.Temp.isEmpty();
+    };
     for (int i = total - 1; i >= 0; --i)
-        if (throughTemp(journal.Entries[static_cast<size_t>(i)]))
+        if (throughTemp(i))
             MoveBackAside(undo, journal.Entries[static_cast<size_t>(i)]);
     int passed = 0;
     for (int i = total - 1; i >= 0; --i, ++passed) {
@@ -319,13 +323,13 @@ UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter)
             break;
         }
         const JournalEntry& entry = journal.Entries[static_cast<size_t>(i)];
-        if (entry.Back || throughTemp(entry))
+        if (entry.Back || throughTemp(i))
             continue; // an earlier undo took it back, or it comes back below
         if (rename ? RenameBack(undo, entry) : RemoveCopy(undo, entry))
             undo.TakenBack.push_back(i);
     }
     for (int i = total - 1; i >= 0; --i)
-        if (throughTemp(journal.Entries[static_cast<size_t>(i)]) && RenameBackFromTemp(undo, journal.Entries[static_cast<size_t>(i)]))
+        if (throughTemp(i) && RenameBackFromTemp(undo, journal.Entries[static_cast<size_t>(i)]))
             undo.TakenBack.push_back(i);
     SyncChanged(undo.Folders, reporter);
     if (undo.Outcome.Cancelled)

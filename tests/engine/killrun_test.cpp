@@ -132,9 +132,11 @@ protected:
         QDir(QFileInfo(TrashFiles()).path()).removeRecursively();
         for (const QString& folder : {Src(), Out(), At(QStringLiteral("state")), At(QStringLiteral("data"))})
             QDir().mkpath(folder);
-        for (int i = 0; i < files; ++i)
-            WriteFile(Src() + (Shift() ? QStringLiteral("/new-%1.jpg") : QStringLiteral("/f%1.jpg")).arg(Shift() ? i + 1 : i, 5, 10, QLatin1Char('0')),
-                      "photo " + QByteArray::number(i));
+        for (int i = 0; i < files; ++i) {
+            const QString name = Shift() ? QStringLiteral("/new-%1.jpg").arg(i + 1, 5, 10, QLatin1Char('0'))
+                                         : QStringLiteral("/f%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+            WriteFile(Src() + name, "photo " + QByteArray::number(i));
+        }
         if (Copy())
             for (int i = 1; i <= files; i += 10)
                 WriteFile(Out() + QStringLiteral("/new-%1.jpg").arg(i, 5, 10, QLatin1Char('0')), "earlier " + QByteArray::number(i));
@@ -143,7 +145,8 @@ protected:
     // Starts the child run; returns once it is about to begin.
     void Start(QProcess& child, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
-        QStringList args {Copy() ? QStringLiteral("copy") : Shift() ? QStringLiteral("shift") : QStringLiteral("rename"), Src()};
+        const QString mode = Copy() ? QStringLiteral("copy") : Shift() ? QStringLiteral("shift") : QStringLiteral("rename");
+        QStringList args {mode, Src()};
         if (Copy())
             args.append(Out());
         child.setProcessEnvironment(environment);
@@ -202,7 +205,8 @@ protected:
         const QStringList copies = journal ? Copies(*journal) : QStringList();
         EXPECT_EQ(originals.Problems({Src(), Out(), TrashFiles()}, copies), QStringList());
         EXPECT_EQ(QDir(Out()).entryList({QStringLiteral(".zanvero-copy-*")}, QDir::Files | QDir::Hidden), QStringList());
-        EXPECT_EQ(QDir(Src()).entryList({QStringLiteral(".zanvero-renumber-*")}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(Src()).entryList({QStringLiteral(".zanvero-renumber-*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
     }
 
     // Runs the child over a fresh tree of `files` files, lets `stop` end it,
@@ -271,7 +275,8 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
     }
     std::printf("kill test, %s run of %d files %s, %d kills over %lld ms: mid-run %d, before the first file %d, "
                 "before the journal %d, after the end %d; answered Yes %d, No %d\n",
-                Copy() ? "copy" : Shift() ? "shift" : "rename", Files(), GetParam().On.Card ? "on an exFAT card" : "in memory", round,
+                Copy() ? "copy" : Shift() ? "shift" : "rename", Files(),
+                GetParam().On.Card ? "on an exFAT card" : "in memory", round,
                 spanUs / 1000, counts.MidRun, counts.Unstarted, counts.NoJournal, counts.Finished, counts.Yes,
                 counts.No);
     EXPECT_GT(counts.MidRun, 0) << "no kill landed during the run";

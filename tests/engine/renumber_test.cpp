@@ -39,20 +39,21 @@ QString Numbered(int n, const char* extension)
 // One folder before and after a run with the prefix "x", four digits.
 struct Case {
     const char* Name;
-    QStringList Queued;   // in queue order; each file holds its own name
+    QStringList Queued; // in queue order; each file holds its own name
     QStringList Strangers; // files in the folder that are not queued
     int Start = 1;
     bool Shots = false;
     QMap<QString, QString> Moved; // old name -> new name; the rest stay
-    QStringList Refused;          // new names whose entries are refused as taken
+    QStringList Refused; // new names whose entries are refused as taken
 };
 
 // Files 1..n shifted by one: n -> n+1 first in the folder's order.
 Case Shift(int n, bool shots)
 {
-    Case shift {shots ? "ShiftOfShots" : "Shift", {}, {}, 2, shots, {}, {}};
+    Case shift { shots ? "ShiftOfShots" : "Shift", {}, {}, 2, shots, {}, {} };
     for (int i = 1; i <= n; ++i) {
-        for (const char* extension : shots ? std::vector<const char*> {"CR2", "JPG"} : std::vector<const char*> {"jpg"}) {
+        for (const char* extension :
+            shots ? std::vector<const char*> { "CR2", "JPG" } : std::vector<const char*> { "jpg" }) {
             shift.Queued.append(Numbered(i, extension));
             shift.Moved.insert(Numbered(i, extension), Numbered(i + 1, extension));
         }
@@ -67,7 +68,7 @@ Case Shift(int n, bool shots)
 // n files rotated by one: file k+1 takes number k, file 1 takes number n.
 Case Rotation(const char* name, int n)
 {
-    Case rotation {name, {}, {}, 1, false, {}, {}};
+    Case rotation { name, {}, {}, 1, false, {}, {} };
     for (int i = 2; i <= n + 1; ++i) {
         const int from = i <= n ? i : 1;
         rotation.Queued.append(Numbered(from, "jpg"));
@@ -78,12 +79,13 @@ Case Rotation(const char* name, int n)
 
 std::vector<Case> Cases()
 {
-    std::vector<Case> cases {Shift(5, false), Shift(4, true), Rotation("SwapOfTwo", 2), Rotation("CycleOfThree", 3),
-                             Rotation("CycleOfAThousand", 1000)};
+    std::vector<Case> cases { Shift(5, false), Shift(4, true), Rotation("SwapOfTwo", 2),
+        Rotation("CycleOfThree", 3), Rotation("CycleOfAThousand", 1000) };
     // A shot and its sidecar swapped with another: shots take one number each.
-    Case swap {"SwapOfShots", {Numbered(2, "CR2"), Numbered(2, "JPG"), Numbered(1, "CR2"), Numbered(1, "JPG")},
-               {Numbered(1, "xmp"), Numbered(2, "xmp")}, 1, true, {}, {}};
-    for (const char* extension : {"CR2", "JPG", "xmp"}) {
+    Case swap { "SwapOfShots",
+        { Numbered(2, "CR2"), Numbered(2, "JPG"), Numbered(1, "CR2"), Numbered(1, "JPG") },
+        { Numbered(1, "xmp"), Numbered(2, "xmp") }, 1, true, {}, {} };
+    for (const char* extension : { "CR2", "JPG", "xmp" }) {
         swap.Moved.insert(Numbered(1, extension), Numbered(2, extension));
         swap.Moved.insert(Numbered(2, extension), Numbered(1, extension));
     }
@@ -92,15 +94,15 @@ std::vector<Case> Cases()
     // the whole chain stays, refused as taken, and no file moves at all.
     Case blocked = Shift(3, false);
     blocked.Name = "ShiftBlockedByAStranger";
-    blocked.Strangers = {Numbered(4, "jpg")};
+    blocked.Strangers = { Numbered(4, "jpg") };
     blocked.Moved.clear();
-    blocked.Refused = {Numbered(2, "jpg"), Numbered(3, "jpg"), Numbered(4, "jpg")};
+    blocked.Refused = { Numbered(2, "jpg"), Numbered(3, "jpg"), Numbered(4, "jpg") };
     cases.push_back(blocked);
     // Two chains, 1 -> 3 -> 5 and 2 -> 4, with a stranger on 5: the first
     // chain stays, the second still moves.
-    Case beside {"ChainBlockedBesideOneThatMoves", {Numbered(1, "jpg"), Numbered(2, "jpg"), Numbered(3, "jpg")},
-                 {Numbered(5, "jpg")}, 3, false, {{Numbered(2, "jpg"), Numbered(4, "jpg")}},
-                 {Numbered(3, "jpg"), Numbered(5, "jpg")}};
+    Case beside { "ChainBlockedBesideOneThatMoves",
+        { Numbered(1, "jpg"), Numbered(2, "jpg"), Numbered(3, "jpg") }, { Numbered(5, "jpg") }, 3, false,
+        { { Numbered(2, "jpg"), Numbered(4, "jpg") } }, { Numbered(3, "jpg"), Numbered(5, "jpg") } };
     cases.push_back(beside);
     return cases;
 }
@@ -137,7 +139,7 @@ protected:
     LineReporter Reporter;
 };
 
-class Renumber : public RenumberRun, public ::testing::WithParamInterface<Case> {};
+class Renumber : public RenumberRun, public ::testing::WithParamInterface<Case> { };
 
 TEST_P(Renumber, EveryEntryEndsUnderItsNewNameAndUndoGivesEveryOldNameBack)
 {
@@ -177,7 +179,7 @@ TEST_P(Renumber, EveryEntryEndsUnderItsNewNameAndUndoGivesEveryOldNameBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, Renumber, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
 
 // On a card a name that differs in letter case only is the same name: the
 // files that hold the new names are found all the same.
@@ -188,14 +190,15 @@ TEST_F(RenumberRun, OnAnExFatCardNamesThatDifferInLetterCaseOnlyAreOneName)
     const QString card = Dir(QStringLiteral("card"));
     Mounts mounts;
     MOUNT_OR_SKIP(mounts.ExFat(image.filePath(QStringLiteral("card.img")), card));
-    QueueNew({card + "X-0001.jpg", card + "X-0002.jpg", card + "X-0003.jpg"});
+    QueueNew({ card + "X-0001.jpg", card + "X-0002.jpg", card + "X-0003.jpg" });
     const Tree before = FilesBelow(card);
 
     const RunOutcome outcome = Execute(2, false);
     EXPECT_EQ(Reporter.Lines, QStringList());
     EXPECT_EQ(outcome.Files.Handled, 3);
-    EXPECT_EQ(FilesBelow(card), (Tree {{"x-0002.jpg", "X-0001.jpg"}, {"x-0003.jpg", "X-0002.jpg"},
-                                       {"x-0004.jpg", "X-0003.jpg"}}));
+    EXPECT_EQ(FilesBelow(card),
+        (Tree { { "x-0002.jpg", "X-0001.jpg" }, { "x-0003.jpg", "X-0002.jpg" },
+            { "x-0004.jpg", "X-0003.jpg" } }));
     EXPECT_EQ(UndoLast(), 3);
     EXPECT_EQ(FilesBelow(card), before);
 }
@@ -204,12 +207,13 @@ TEST_F(RenumberRun, OnAnExFatCardNamesThatDifferInLetterCaseOnlyAreOneName)
 TEST_F(RenumberRun, ACancelWaitsUntilNoFileIsLeftInATemporaryName)
 {
     const QString folder = Dir(QStringLiteral("trip"));
-    QueueNew({folder + "x-0001.jpg", folder + "x-0002.jpg", folder + "x-0003.jpg", folder + "zz.jpg"});
+    QueueNew({ folder + "x-0001.jpg", folder + "x-0002.jpg", folder + "x-0003.jpg", folder + "zz.jpg" });
     Reporter.CancelAfter = 1;
     const RunOutcome outcome = Execute(2, false);
     EXPECT_TRUE(outcome.Cancelled);
-    EXPECT_EQ(Reporter.Lines, QStringList {CancelledLine(3, 4)});
-    EXPECT_EQ(FilesBelow(folder), (Tree {{"x-0002.jpg", "x-0001.jpg"}, {"x-0003.jpg", "x-0002.jpg"},
-                                         {"x-0004.jpg", "x-0003.jpg"}, {"zz.jpg", "zz.jpg"}}));
+    EXPECT_EQ(Reporter.Lines, QStringList { CancelledLine(3, 4) });
+    EXPECT_EQ(FilesBelow(folder),
+        (Tree { { "x-0002.jpg", "x-0001.jpg" }, { "x-0003.jpg", "x-0002.jpg" },
+            { "x-0004.jpg", "x-0003.jpg" }, { "zz.jpg", "zz.jpg" } }));
 }
 } // namespace

@@ -66,7 +66,8 @@ protected:
     }
     // The journal text with each line's fields changed by `edit` (it may
     // add lines after it), with checksums that hold.
-    static QByteArray Rechained(const QByteArray& text, const std::function<QList<QByteArrayList>(QByteArrayList)>& edit)
+    static QByteArray Rechained(const QByteArray& text,
+                                const std::function<QList<QByteArrayList>(QByteArrayList)>& edit)
     {
         QByteArray out;
         std::uint64_t chain = journalformat::ChainStart;
