@@ -63,7 +63,9 @@ void Renumbering::MoveAside(std::unique_ptr<FolderHandle>& folder)
             continue;
         const int entry = EntryOf(s);
         const QString& directory = run_.Entry(entry).Directory;
-        if (!folder || !folder->StillServes(directory)) {
+        // The moves follow each other at once: a folder is opened when the
+        // folder changes, not asked after again for each file.
+        if (!folder || folder->Folder() != directory) {
             folder.reset();
             folder = std::make_unique<FolderHandle>(directory);
         }
