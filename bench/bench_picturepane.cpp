@@ -107,7 +107,8 @@ ClickTimes WaitAfterClick(TImageEnView* view, const QElapsedTimer& since, StallM
 
 ClickTimes Click(WindowDriver& window, StallMeter& meter, int row)
 {
-    QTest::qWait(50);  // the previous picture's last events
+    // A user looking at each picture: farther apart than a skimming hand.
+    QTest::qWait(400);
     meter.Reset();
     // The window's thread is left out: the stall meter and this loop wake it every millisecond.
     const double cpu = CpuMs(RUSAGE_SELF) - CpuMs(RUSAGE_THREAD);

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +22,10 @@ public:
 // One decode for the newest request and one finishing a stale one, so that a
 // new click never waits for a decode nobody wants any more.
 constexpr int DecodeThreads = 2;
+// Requests closer together than this are a user skimming through files: the
+// whole picture of each waits as long before it begins, so that the next
+// request finds it not yet begun (a decode under way cannot be stopped).
+constexpr int SkimmingMs = 250;
 } // namespace
 
 std::shared_ptr<PictureSource> FileDecoders()
@@ -50,7 +55,9 @@ PictureLoader::PictureLoader(std::shared_ptr<PictureSource> source, QObject* par
 PictureLoader::~PictureLoader()
 {
     Cancel();
-    WaitForIdle(-1);
+    // The quick stage hands work to the decode threads, never the other way.
+    quickPool_.waitForDone();
+    pool_.waitForDone();
 }
 
 void PictureLoader::SetSource(std::shared_ptr<PictureSource> source)
@@ -63,8 +70,10 @@ void PictureLoader::Load(PictureRequest request)
 {
     const quint64 ticket = ++shared_->Latest;
     ++shared_->InFlight;
-    quickPool_.start([this, request = std::move(request), ticket, source = source_]() mutable {
-        RunQuick(std::move(request), ticket, std::move(source));
+    const int holdMs = sinceLoad_.isValid() && sinceLoad_.elapsed() < SkimmingMs ? SkimmingMs : 0;
+    sinceLoad_.start();
+    quickPool_.start([this, request = std::move(request), ticket, source = source_, holdMs]() mutable {
+        RunQuick(std::move(request), ticket, std::move(source), holdMs);
     });
 }
 
@@ -82,18 +91,15 @@ bool PictureLoader::WaitForIdle(int msecs)
 {
     const QDeadlineTimer deadline(msecs);
     const auto left = [&] { return deadline.isForever() ? -1 : int(std::max<qint64>(deadline.remainingTime(), 0)); };
-    // A quick stage may hand its request on to the whole stage: wait until both rest.
-    while (Busy() && !deadline.hasExpired()) {
-        quickPool_.waitForDone(left());
-        pool_.waitForDone(left());
-    }
-    return !Busy();
+    // The quick stage hands work to the decode threads, never the other way.
+    return quickPool_.waitForDone(left()) && pool_.waitForDone(left());
 }
 
 // On the quick thread: the capture time and the small embedded picture, then
 // the whole picture goes to the decode threads, unless a newer request came
 // meanwhile. A newer click's quick stage never waits for a whole decode.
-void PictureLoader::RunQuick(PictureRequest request, quint64 ticket, std::shared_ptr<PictureSource> source)
+void PictureLoader::RunQuick(PictureRequest request, quint64 ticket, std::shared_ptr<PictureSource> source,
+                             int holdMs)
 {
     if (shared_->Stale(ticket)) {
         --shared_->InFlight;
@@ -107,6 +113,24 @@ void PictureLoader::RunQuick(PictureRequest request, quint64 ticket, std::shared
         if (!small.Image.isNull())
             Deliver({request.Path, std::move(small), false, taken}, ticket);
     }
+    if (holdMs == 0) {
+        StartWhole(std::move(request), ticket, std::move(source), taken);
+        return;
+    }
+    // Held on the owner's thread, whose timer ends with the loader.
+    QMetaObject::invokeMethod(
+        this,
+        [=, this]() mutable {
+            QTimer::singleShot(holdMs, this, [=, this]() mutable {
+                StartWhole(std::move(request), ticket, std::move(source), taken);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void PictureLoader::StartWhole(PictureRequest request, quint64 ticket, std::shared_ptr<PictureSource> source,
+                               CaptureTime taken)
+{
     if (shared_->Stale(ticket)) {
         --shared_->InFlight;
         return;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QElapsedTimer>
 #include <QThreadPool>
 
 #include <memory>
@@ -54,9 +55,12 @@ public:
     void SetSource(std::shared_ptr<PictureSource> source);
     void Load(PictureRequest request);
     void Cancel();
-    // Whether a decode runs or waits, even one whose result will be dropped.
+    // Whether a request is still under way (decoding, or waiting to), even one
+    // whose result will be dropped.
     bool Busy() const;
-    // Waits until no decode runs or waits; false when `msecs` ran out first.
+    // Waits until the loader's threads rest; false when `msecs` ran out first.
+    // A request of a user skimming through files (one that came soon after
+    // the one before) may still wait on this thread's event loop meanwhile.
     bool WaitForIdle(int msecs);
 
 Q_SIGNALS:
@@ -64,13 +68,15 @@ Q_SIGNALS:
 
 private:
     struct Shared;
-    void RunQuick(PictureRequest request, quint64 ticket, std::shared_ptr<PictureSource> source);
+    void RunQuick(PictureRequest request, quint64 ticket, std::shared_ptr<PictureSource> source, int holdMs);
+    void StartWhole(PictureRequest request, quint64 ticket, std::shared_ptr<PictureSource> source, CaptureTime taken);
     void Deliver(LoadedPicture picture, quint64 ticket);
 
     std::shared_ptr<Shared> shared_;
     std::shared_ptr<PictureSource> source_;
     QThreadPool pool_;      // whole pictures
     QThreadPool quickPool_; // capture times and small embedded pictures
+    QElapsedTimer sinceLoad_;
 };
 
 Q_DECLARE_METATYPE(LoadedPicture)

@@ -181,7 +181,9 @@ bool FolderSearch::IsCandidate(const dirent& entry, QString& name) const
         return false;
     if (PassedOverByType(entry.d_type))
         return false;
-    name = QFile::decodeName(entry.d_name);
+    // What QFile::decodeName gives (file names are UTF-8 to Qt 6 on Unix),
+    // without its copy of the bytes.
+    name = QString::fromUtf8(entry.d_name, static_cast<qsizetype>(std::strlen(entry.d_name)));
     return matchAll_ || MatchesAny(name);
 }
 

@@ -4,7 +4,6 @@
 #include "ui/imageenview.h"
 
 #include <QFileInfo>
-#include <QResizeEvent>
 
 QString PictureCaptionText(const QString& name, const QString& taken, QSize pixels)
 {
@@ -18,39 +17,14 @@ QString PictureCaptionText(const QString& name, const QString& taken, QSize pixe
     return parts.join(QStringLiteral("  \u00B7  "));
 }
 
-TPictureCaption::TPictureCaption(TImageEnView* view, QWidget* parent) : QLabel(parent), view_(view)
+TPictureCaption::TPictureCaption(TImageEnView* view, QWidget* parent) : TElidedLabel(parent), view_(view)
 {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
     connect(view_, &TImageEnView::PictureChanged, this, &TPictureCaption::Follow);
-}
-
-QSize TPictureCaption::minimumSizeHint() const
-{
-    return {0, QLabel::minimumSizeHint().height()};
-}
-
-QSize TPictureCaption::sizeHint() const
-{
-    return {0, QLabel::sizeHint().height()};
 }
 
 void TPictureCaption::Follow()
 {
-    const QString path = view_->Path();
-    full_ = PictureCaptionText(QFileInfo(path).fileName(), TakenText(view_->Taken()), view_->PictureSize());
-    setToolTip(full_);
-    Elide();
-}
-
-void TPictureCaption::Elide()
-{
-    setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, contentsRect().width()));
-}
-
-void TPictureCaption::resizeEvent(QResizeEvent* event)
-{
-    QLabel::resizeEvent(event);
-    Elide();
+    setText(PictureCaptionText(QFileInfo(view_->Path()).fileName(), TakenText(view_->Taken()), view_->PictureSize()));
 }

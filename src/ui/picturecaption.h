@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLabel>
+#include "ui/elidedlabel.h"
+
 #include <QSize>
 #include <QString>
 
@@ -11,26 +12,15 @@ class TImageEnView;
 // unknown. Empty without a name.
 QString PictureCaptionText(const QString& name, const QString& taken, QSize pixels);
 
-// The line under the picture view, following the view's picture. A text
-// longer than the pane is elided in its middle (the whole line is the tool
-// tip): the caption never asks for more width than it is given.
-class TPictureCaption : public QLabel {
+// The line under the picture view, following the view's picture; a line
+// wider than the pane loses its middle and never widens the window.
+class TPictureCaption : public TElidedLabel {
     Q_OBJECT
 public:
     explicit TPictureCaption(TImageEnView* view, QWidget* parent = nullptr);
 
-    // The whole line, before eliding.
-    QString FullText() const { return full_; }
-    QSize minimumSizeHint() const override;
-    QSize sizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void Follow();
-    void Elide();
 
     TImageEnView* view_;
-    QString full_;
 };

@@ -243,9 +243,17 @@ protected:
     }
 
     // On a memory file system where there is one: the kill test is about
-    // what a killed process leaves, not about the disk.
-    QTemporaryDir tmp_ {QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zanvero-kill-XXXXXX")
-                                                                 : QDir::tempPath() + QStringLiteral("/zanvero-kill-XXXXXX")};
+    // what a killed process leaves, not about the disk. ZANVERO_KILL_FOLDER
+    // puts it on another disk (the stress script's runs on a local disk).
+    static QString TreeTemplate()
+    {
+        const QString chosen = qEnvironmentVariable("ZANVERO_KILL_FOLDER");
+        if (!chosen.isEmpty())
+            return chosen + QStringLiteral("/zanvero-kill-XXXXXX");
+        return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zanvero-kill-XXXXXX")
+                                                        : QDir::tempPath() + QStringLiteral("/zanvero-kill-XXXXXX");
+    }
+    QTemporaryDir tmp_ {TreeTemplate()};
     QTemporaryDir image_;
     Mounts mounts_; // undone before the folders go
 };
@@ -276,7 +284,10 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
     std::printf("kill test, %s run of %d files %s, %d kills over %lld ms: mid-run %d, before the first file %d, "
                 "before the journal %d, after the end %d; answered Yes %d, No %d\n",
                 Copy() ? "copy" : Shift() ? "shift" : "rename", Files(),
-                GetParam().On.Card ? "on an exFAT card" : "in memory", round,
+                GetParam().On.Card                              ? "on an exFAT card"
+                : qEnvironmentVariableIsSet("ZANVERO_KILL_FOLDER") ? "on the chosen folder's disk"
+                                                                   : "in memory",
+                round,
                 spanUs / 1000, counts.MidRun, counts.Unstarted, counts.NoJournal, counts.Finished, counts.Yes,
                 counts.No);
     EXPECT_GT(counts.MidRun, 0) << "no kill landed during the run";

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,26 @@ protected:
         return path;
     }
     void Load(const QString& path) { Loader.Load({path, Whole, true, false}); }
+    // Waits for `count` whole decodes to begin, serving the event loop, where
+    // the requests of a user skimming through files wait their turn.
+    static bool Started(GatedPictures& gate, int count)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!gate.WaitForStarted(count, 10) && waited.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        return gate.Started().size() >= count;
+    }
     // Lets the loader end its work and hands over what it delivers.
     void Settle()
     {
-        ASSERT_TRUE(Loader.WaitForIdle(10000));
+        QElapsedTimer waited;
+        waited.start();
+        while (Loader.Busy() && waited.elapsed() < 10000) {
+            Loader.WaitForIdle(10);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ASSERT_FALSE(Loader.Busy());
         QCoreApplication::processEvents();
     }
     QStringList DeliveredPaths() const
@@ -70,7 +87,7 @@ TEST_F(APictureLoader, DeliversOnlyTheNewestOfQuickRequests)
 {
     const QString first = Jpeg(QStringLiteral("first.jpg"), 31);
     Load(first);
-    ASSERT_TRUE(Gate->WaitForStarted(1));  // held in its decoder
+    ASSERT_TRUE(Started(*Gate, 1));  // held in its decoder
     for (int i = 0; i < 8; ++i)
         Load(Jpeg(QStringLiteral("middle%1.jpg").arg(i), 40 + i));
     const QString last = Jpeg(QStringLiteral("last.jpg"), 33);
@@ -84,6 +101,24 @@ TEST_F(APictureLoader, DeliversOnlyTheNewestOfQuickRequests)
     // At most the decodes that had begun before the last request ran besides it.
     EXPECT_LE(Gate->Started().size(), 3);
     EXPECT_FALSE(Loader.Busy());
+}
+
+TEST_F(APictureLoader, LetsASkimmingUsersPassedFilesGoUndecoded)
+{
+    Gate->Open();
+    QStringList paths;
+    for (int i = 0; i < 4; ++i) {
+        paths << Jpeg(QStringLiteral("skimmed%1.jpg").arg(i), 40 + i);
+        Load(paths.last());
+        QCoreApplication::processEvents();
+        QThread::msleep(10);  // a quick hand, well under the skimming gap
+    }
+    Settle();
+    EXPECT_EQ(DeliveredPaths(), QStringList{paths.last()});
+    // The first starts at once; those that came soon after one another wait, and only the last is left.
+    EXPECT_FALSE(Gate->Started().contains(paths[1]));
+    EXPECT_FALSE(Gate->Started().contains(paths[2]));
+    EXPECT_TRUE(Gate->Started().contains(paths[3]));
 }
 
 TEST_F(APictureLoader, DropsADecodeThatEndedBeforeANewerRequestWasServed)
@@ -100,7 +135,7 @@ TEST_F(APictureLoader, DropsADecodeThatEndedBeforeANewerRequestWasServed)
 TEST_F(APictureLoader, CancelledAndDestroyedLoadersDeliverNothingAndLeaveNoDecodeRunning)
 {
     Load(Jpeg(QStringLiteral("cancelled.jpg"), 31));
-    ASSERT_TRUE(Gate->WaitForStarted(1));
+    ASSERT_TRUE(Started(*Gate, 1));
     Loader.Cancel();
     Gate->Open();
     Settle();
@@ -153,9 +188,10 @@ TEST_F(APictureLoader, ServesANewerFilesThumbnailWhileOlderWholeDecodesHoldEvery
         ASSERT_TRUE(WriteHeif(paths.last(), Halves(320, 240), false, 1, {64, 1}));
     }
     Load(paths[0]);
-    ASSERT_TRUE(Gate->WaitForStarted(1));
+    ASSERT_TRUE(Started(*Gate, 1));
     Load(paths[1]);
-    ASSERT_TRUE(Gate->WaitForStarted(2));
+    ASSERT_TRUE(Started(*Gate, 2));
+    Delivered.clear();  // the older files' thumbnails, shown while they were the newest
     Load(paths[2]);
     QElapsedTimer waited;
     waited.start();
@@ -190,7 +226,7 @@ TEST_F(APictureLoader, ReportsFilesCutRemovedOrReplacedWhileTheyDecode)
         Loader.SetSource(gate);
         Delivered.clear();
         Load(row.Path);
-        ASSERT_TRUE(gate->WaitForStarted(1));
+        ASSERT_TRUE(Started(*gate, 1));
         row.WhileHeld();
         gate->Open();
         Settle();

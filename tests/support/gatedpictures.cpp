@@ -30,10 +30,10 @@ void GatedPictures::Open()
     changed_.notify_all();
 }
 
-bool GatedPictures::WaitForStarted(int count)
+bool GatedPictures::WaitForStarted(int count, int msecs)
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return started_.size() >= count; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(msecs), [&] { return started_.size() >= count; });
 }
 
 QStringList GatedPictures::Started() const

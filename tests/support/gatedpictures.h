@@ -17,8 +17,8 @@ public:
 
     // Lets every held and later decode through.
     void Open();
-    // Waits until `count` whole decodes have begun; false after 10 s.
-    bool WaitForStarted(int count);
+    // Waits until `count` whole decodes have begun; false after `msecs`.
+    bool WaitForStarted(int count, int msecs = 10000);
     // The files whose whole decode has begun, in order.
     QStringList Started() const;
     // Whole decodes begun and not yet ended.

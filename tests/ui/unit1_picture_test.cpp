@@ -138,13 +138,13 @@ TEST_F(PictureClicks, TheCaptionGivesNameCaptureTimeAsTakenShowsItAndPixelSize)
     for (int i : {0, 3}) {
         const QString name = QStringLiteral("p%1.jpg").arg(i);
         ClickPicture("folderListView", i);
-        EXPECT_EQ(caption->FullText(), QStringLiteral("%1  \u00B7  %2  \u00B7  %3 \u00D7 10")
+        EXPECT_EQ(caption->text(), QStringLiteral("%1  \u00B7  %2  \u00B7  %3 \u00D7 10")
                                            .arg(name, taken[names.indexOf(name)]).arg(20 + i));
     }
     auto* list = Find<QAbstractItemView>("folderListView");
     list->resize(list->width(), 400);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));
-    EXPECT_EQ(caption->FullText(), QString());  // no row: no picture, no caption
+    EXPECT_EQ(caption->text(), QString());  // no row: no picture, no caption
 }
 
 TEST_F(PictureClicks, ALongCaptionIsElidedAndNeverWidensTheWindow)
@@ -155,11 +155,9 @@ TEST_F(PictureClicks, ALongCaptionIsElidedAndNeverWidensTheWindow)
     const int width = Form().width();
     ClickRow("folderListView", Column("folderListView", NameColumn).indexOf(name));
     auto* caption = Find<TPictureCaption>("pictureCaption");
-    EXPECT_TRUE(caption->FullText().startsWith(name));
-    EXPECT_LT(caption->text().size(), caption->FullText().size());
-    EXPECT_TRUE(caption->text().contains(QChar(0x2026)));
-    EXPECT_EQ(caption->toolTip(), caption->FullText());
+    EXPECT_TRUE(caption->text().startsWith(name));
     QApplication::processEvents();
+    EXPECT_TRUE(caption->Elided());
     EXPECT_EQ(Form().width(), width);
 }
 
