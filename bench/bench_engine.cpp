@@ -284,6 +284,30 @@ void ShotRenameRun(const QTemporaryDir& root)
     EmptyFolder(folder);
 }
 
+// A folder renumbered in place: the files already carry the run's names
+// from 0, so each new name is the next file's, and every file but the last
+// passes through a temporary name. Held against perl rename of the same
+// files to names that are free.
+void ShiftRenameRun(const QTemporaryDir& root)
+{
+    const QString folder = MakeFolder(root, QStringLiteral("shift"));
+    Engine engine;
+    const auto fresh = [&] {
+        EmptyFolder(folder);
+        MakeEmptyFiles(folder, 10000, QStringLiteral("trip-"), QStringLiteral(".jpg"));
+        QueueFolder(engine.List, folder);
+    };
+    NamingOptions options = BenchOptions(RenameMode::RenameInPlace, folder);
+    options.MinDigits = 6;
+    const double ours = MedianMs(Runs, [&] { engine.Run(options); }, fresh);
+    const QString script = QStringLiteral("cd '%1' && rename 's/^trip/tour/' trip*.jpg").arg(folder);
+    const double perl = MedianCommandMs(Runs, QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, fresh);
+    Report(QStringLiteral("engine.shift_rename_10000"), ours);
+    Report(QStringLiteral("engine.shift_rename_10000.anchor.perl_rename"), perl);
+    ReportRatio(QStringLiteral("engine.shift_rename_10000"), ours, perl);
+    EmptyFolder(folder);
+}
+
 // A rename run on an exFAT card through FUSE, which has neither the rename
 // flag nor links: each new name is reserved, then the rename goes over it.
 // Held against mv -n of the same files on the same card, one call per file
@@ -361,7 +385,7 @@ int main(int argc, char** argv)
     // Journals and the Trash of the runs stay in the benchmark's own folder.
     qputenv("XDG_STATE_HOME", QFile::encodeName(root.filePath(QStringLiteral("state"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
-    // Names given on the command line pick workloads: preview, rename, copy, shots, card, checks.
+    // Names given on the command line pick workloads: preview, rename, copy, shots, card, checks, shift.
     const QStringList picked = app.arguments().mid(1);
     const auto wanted = [&](const char* name) { return picked.isEmpty() || picked.contains(QLatin1String(name)); };
     if (wanted("preview"))
@@ -376,5 +400,7 @@ int main(int argc, char** argv)
         CardRenameRun(root);
     if (wanted("checks"))
         TargetChecks(root);
+    if (wanted("shift"))
+        ShiftRenameRun(root);
     return 0;
 }

@@ -33,9 +33,10 @@ void HangsTogether(const Journal& journal, qsizetype size)
     Check(journal.WholeBytes <= size);
     Check(journal.LeftToUndo() <= journal.DoneCount());
     Check(journal.DoneCount() <= static_cast<int>(journal.Entries.size()));
+    Check(!journal.Aside || journal.Mode == JournalMode::Rename);
     for (const JournalEntry& entry : journal.Entries) {
         Check(!entry.Source.isEmpty() && !entry.Target.isEmpty() && entry.SourceStamp.Valid);
-        Check((journal.Mode == JournalMode::Copy) != entry.Temp.isEmpty());
+        Check(journal.Mode == JournalMode::Rename || !entry.Temp.isEmpty()); // a rename's is optional
         Check(!entry.Done || journal.Mode == JournalMode::Rename || entry.Copy.Valid);
     }
 }

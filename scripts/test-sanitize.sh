@@ -10,6 +10,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZANVERO_TESTS=ON -D
 # build does with its full count; under a sanitizer a few rounds per mode
 # are enough to run its undo and keep paths.
 export ZANVERO_KILLS=${ZANVERO_KILLS:-6} ZANVERO_KILLS_CARD=${ZANVERO_KILLS_CARD:-2}
+export ZANVERO_KILLS_SHIFT=${ZANVERO_KILLS_SHIFT:-2} ZANVERO_KILLS_SHIFT_CARD=${ZANVERO_KILLS_SHIFT_CARD:-2}
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -13,5 +13,6 @@ cmake --build build-tsan --target test_platform test_catalogue test_engine
 # build does with its full count; under a sanitizer a few rounds per mode
 # are enough to run its undo and keep paths.
 export ZANVERO_KILLS=${ZANVERO_KILLS:-6} ZANVERO_KILLS_CARD=${ZANVERO_KILLS_CARD:-2}
+export ZANVERO_KILLS_SHIFT=${ZANVERO_KILLS_SHIFT:-2} ZANVERO_KILLS_SHIFT_CARD=${ZANVERO_KILLS_SHIFT_CARD:-2}
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 ctest --test-dir build-tsan --output-on-failure -j2 -E '^LayerOrder\.'

@@ -17,8 +17,8 @@ namespace journalformat {
 inline constexpr std::uint64_t ChainStart = 0xcbf29ce484222325ULL;
 // The version this program writes. Version 1 has no start time; versions 1
 // and 2 record a file by device number, inode, size and last-write time in
-// nanoseconds.
-inline constexpr int Version = 3;
+// nanoseconds; before version 4 a rename run names no temporary names.
+inline constexpr int Version = 4;
 
 // Appends one line to a buffer field by field, ended by End(): a run writes
 // one per file, so no list of fields is made per line.

@@ -73,6 +73,8 @@ bool Parser::Take(const QByteArrayList& f)
         return false;
     if (f.size() == 1 && f[0] == "E")
         return journal_.Finished = true;
+    if (f.size() == 1 && f[0] == "A" && version_ >= 4)
+        return journal_.Mode == JournalMode::Rename && !journal_.Aside && (journal_.Aside = true);
     return Progress(f);
 }
 
@@ -117,8 +119,10 @@ bool Parser::Plan(const QByteArrayList& f)
     entry.Target = fmt::PathOf(f[2]);
     entry.Temp = fmt::PathOf(f[3]);
     entry.SourceStamp = fmt::StampOf(f, 4, version_);
+    // A copy always passes through a temporary name; a rename may from version 4 on.
+    const bool copy = journal_.Mode == JournalMode::Copy;
     if (entry.Source.isEmpty() || entry.Target.isEmpty() || !entry.SourceStamp.Valid
-        || (journal_.Mode == JournalMode::Copy) == entry.Temp.isEmpty())
+        || (copy && entry.Temp.isEmpty()) || (!copy && version_ < 4 && !entry.Temp.isEmpty()))
         return false;
     journal_.Entries.push_back(std::move(entry));
     return true;

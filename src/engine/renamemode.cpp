@@ -1,5 +1,7 @@
 #include "engine/runmodes.h"
 
+#include "engine/renumbering.h"
+
 #include "catalogue/fileinfo.h"
 #include "naming/pathtext.h"
 #include "platform/datetime.h"
@@ -38,7 +40,7 @@ EntryResult Refused(RunState& run, int i, const QString& line)
 // One entry of the loop; throws PlatformError when its folder cannot be entered.
 // `folder` is the previous entry's folder handle, kept while it still serves:
 // one query of the path instead of opening the folder again.
-EntryResult RenameEntry(RunState& run, int i, std::unique_ptr<FolderHandle>& folder)
+EntryResult RenameEntry(RunState& run, int i, std::unique_ptr<FolderHandle>& folder, Renumbering& temps)
 {
     const FileRow& entry = run.Entry(i);
     const QString& target = run.Target(i);
@@ -54,17 +56,22 @@ EntryResult RenameEntry(RunState& run, int i, std::unique_ptr<FolderHandle>& fol
     // The rename itself tells whether the new name is taken: a query before
     // it would cost a second call per file and could be outdated anyway.
     run.Before(i);
-    if (folder->RenameNoReplace(entry.Name, newName))
+    if (folder->RenameNoReplace(temps.NameOf(i, entry.Name), newName)) {
+        temps.Arrived(i);
         return EntryResult::Done;
+    }
     const int error = errno;
-    if (NameTaken(*folder, newName))
+    const bool taken = NameTaken(*folder, newName);
+    temps.GoBack(i);
+    if (taken)
         return Refused(run, i, QStringLiteral("Rename failed:") + target + QStringLiteral(" existed "));
     run.Fail(i, FailedLine(entry, target), error);
     return EntryResult::Failed;
 }
 
 // A companion in its entry's folder, under the same rules as an entry.
-EntryResult RenameCompanion(RunState& run, int c, const FileRow& entry, FolderHandle& folder)
+EntryResult RenameCompanion(RunState& run, int c, const FileRow& entry, FolderHandle& folder,
+                            Renumbering& temps)
 {
     const EntryStep step = run.CompanionStep(c);
     const QString name = NameOfPath(step.Source);
@@ -75,10 +82,14 @@ EntryResult RenameCompanion(RunState& run, int c, const FileRow& entry, FolderHa
         return EntryResult::Refused;
     }
     run.Before(step);
-    if (folder.RenameNoReplace(name, newName))
+    if (folder.RenameNoReplace(temps.NameOf(step.Index, name), newName)) {
+        temps.Arrived(step.Index);
         return EntryResult::Done;
+    }
     const int error = errno;
-    if (NameTaken(folder, newName)) {
+    const bool taken = NameTaken(folder, newName);
+    temps.GoBack(step.Index);
+    if (taken) {
         run.RefuseCompanion(QStringLiteral("Rename failed:") + step.Target + QStringLiteral(" existed "));
         return EntryResult::Refused;
     }
@@ -86,15 +97,19 @@ EntryResult RenameCompanion(RunState& run, int c, const FileRow& entry, FolderHa
     return EntryResult::Failed;
 }
 
-// The companions go along with an entry that was renamed, and only then.
-void RenameCompanions(RunState& run, int i, EntryResult result, FolderHandle* folder)
+// The companions go along with an entry that was renamed, and only then:
+// those waiting in temporary names take their old names again.
+void RenameCompanions(RunState& run, int i, EntryResult result, FolderHandle* folder, Renumbering& temps)
 {
-    if (result != EntryResult::Done || !folder)
-        return;
     const auto [first, last] = run.CompanionsOf(i);
+    if (result != EntryResult::Done || !folder) {
+        for (int c = first; c < last; ++c)
+            temps.GoBack(run.Count() + c);
+        return;
+    }
     for (int c = first; c < last; ++c)
         if (!run.CompanionLeft(c))
-            run.After(run.CompanionStep(c), RenameCompanion(run, c, run.Entry(i), *folder));
+            run.After(run.CompanionStep(c), RenameCompanion(run, c, run.Entry(i), *folder, temps));
 }
 
 // The access times of the files just listed again, by name. The listing
@@ -155,22 +170,24 @@ void RunRenameMode(RunState& run)
 {
     const int n = run.Count();
     RefuseUnfitTargets(run);
+    Renumbering temps(run);
     run.Planned();
     std::unique_ptr<FolderHandle> folder;
     int i = 0;
-    for (; i < n && run.GoOn(i); ++i) {
-        if (!run.Marked(i)) // refused before the run
-            continue;
-        try {
-            const EntryResult result = RenameEntry(run, i, folder);
+    try {
+        temps.MoveAside(folder);
+        for (; i < n && temps.GoOn(i); ++i) {
+            if (!run.Marked(i)) // refused before the run
+                continue;
+            const EntryResult result = RenameEntry(run, i, folder, temps);
             run.After(i, result);
-            RenameCompanions(run, i, result, folder.get());
-        } catch (const PlatformError& error) {
-            // Entries from here on were not renamed; the ones before were.
-            run.Outcome.Error = error.Message();
-            break;
+            RenameCompanions(run, i, result, folder.get(), temps);
         }
+    } catch (const PlatformError& error) {
+        // Entries from here on were not renamed; the ones before were.
+        run.Outcome.Error = error.Message();
     }
+    temps.Settle();
     if (i == n)
         run.Reporter.Progress(WorkPhase::Files, n, n);
     run.StopAt(i);

@@ -131,6 +131,14 @@ bool RunJournal::Done(int i, QString& why)
     return ++pendingRecords_ < WriteBatch || Write(why);
 }
 
+bool RunJournal::MovedAside(QString& why)
+{
+    if (!Usable())
+        return false;
+    fmt::LineBuilder(pending_, chain_).Field("A").End();
+    return Write(why) && Flush(why);
+}
+
 bool RunJournal::Finish(QString& why)
 {
     if (!Usable() || !Write(why) || !Flush(why))

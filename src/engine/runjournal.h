@@ -21,7 +21,8 @@ enum class JournalMode { Rename, Copy };
 struct PlannedEntry {
     QString Source;
     QString Target;
-    QString Temp;           // copy mode: the temporary name of the copy
+    QString Temp;           // copy mode: the temporary name of the copy; rename mode: the
+                            // temporary name the file passes through, if any
     FileStamp SourceStamp;  // the source as it was before the run
 };
 
@@ -40,6 +41,9 @@ struct Journal {
     std::vector<JournalEntry> Entries;
     std::optional<std::int64_t> StartedAt; // seconds since the epoch (UTC); not in first-version journals
     bool Finished = false;  // the run came to its end
+    // Rename mode: the files bound for temporary names had gone there, and
+    // the run had begun to give files their new names.
+    bool Aside = false;
     bool Undone = false;
     bool Kept = false;      // an unfinished run that the user chose to keep
     std::uint64_t Chain = 0;      // the checksum after the last whole line
@@ -103,6 +107,9 @@ public:
     bool Copied(int i, const FileStamp& copy, QString& why);
     bool Replacing(int i, const TrashSlot& slot, const FileStamp& replaced, QString& why);
     bool Done(int i, QString& why);
+    // Rename mode: the files bound for temporary names are there; on disk
+    // before the first file takes its new name.
+    bool MovedAside(QString& why);
     // Writes and flushes every record, then marks it finished.
     bool Finish(QString& why);
     bool Usable() const { return lock_.Held(); }

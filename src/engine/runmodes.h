@@ -18,6 +18,9 @@ struct RunState {
     RunRecorder& Recorder; // the journal, the Trash and the flush to disk
     // Per companion: refused before the run, so that the modes pass it by.
     std::vector<bool> CompanionRefused {};
+    // Rename mode: by step index, the temporary name (a path) a file passes
+    // through on the way to its new name; empty for a file that goes straight.
+    std::vector<QString> Temps {};
 
     int Count() const { return Outcome.Total; }
     const FileRow& Entry(int i) const { return Input.Queue[static_cast<size_t>(i)]; }
@@ -55,6 +58,7 @@ struct RunState {
     void StopAt(int from);
     // The per-entry hooks.
     EntryStep Step(int i) const;
+    const QString& TempOf(int step) const;
     void Planned();
     void Before(int i) const;
     void After(int i, EntryResult result);

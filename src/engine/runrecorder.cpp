@@ -3,9 +3,11 @@
 #include "platform/durable.h"
 #include "platform/pendingcopy.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <unistd.h>
 
 RunRecorder::RunRecorder(JournalMode mode, WorkReporter& reporter, const std::vector<FileRow>& queue)
     : mode_(mode), reporter_(reporter)
@@ -31,7 +33,8 @@ void RunRecorder::Planned(const std::vector<EntryStep>& plan)
         if (step.Index >= static_cast<int>(planIndex_.size()))
             planIndex_.resize(static_cast<size_t>(step.Index) + 1, -1);
         planIndex_[static_cast<size_t>(step.Index)] = static_cast<int>(plan_.size());
-        plan_.push_back({ step.Source, step.Target, {}, journal_ ? SourceStampOf(step, read) : FileStamp {} });
+        const FileStamp stamp = journal_ ? SourceStampOf(step, read) : FileStamp {};
+        plan_.push_back({ step.Source, step.Target, step.Temp, stamp });
     }
     stampReader_.reset();
     QString why = unavailable_;
@@ -52,6 +55,13 @@ FileStamp RunRecorder::SourceStampOf(const EntryStep& step, const std::vector<Fi
     return i < read.size() ? read[i] : StampOf(step.Source, fileSystems_);
 }
 
+QString RunRecorder::RunId() const
+{
+    if (journal_)
+        return journal_->RunId();
+    return QString::number(::getpid()) + u'-' + QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
+}
+
 int RunRecorder::PlanIndex(int i) const
 {
     return i >= 0 && i < static_cast<int>(planIndex_.size()) ? planIndex_[static_cast<size_t>(i)] : -1;
@@ -68,6 +78,13 @@ void RunRecorder::Note(bool written, const QString& why)
         return;
     reporter_.Log(QStringLiteral("Undo journal unavailable: ") + why);
     journal_.reset();
+}
+
+void RunRecorder::MovedAside()
+{
+    QString why;
+    if (journal_)
+        Note(journal_->MovedAside(why), why);
 }
 
 void RunRecorder::After(const EntryStep& step, EntryResult result)

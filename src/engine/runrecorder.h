@@ -27,8 +27,13 @@ public:
     RunRecorder(const RunRecorder&) = delete;
     RunRecorder& operator=(const RunRecorder&) = delete;
 
+    // A short name for this run, for its temporary names: the journal's,
+    // or one of the process and the time when there is no journal.
+    QString RunId() const;
     // The entries the run is about to touch: the journal's plan.
     void Planned(const std::vector<EntryStep>& plan);
+    // Rename mode: the files bound for temporary names are there.
+    void MovedAside();
     // Rename mode: the entry's outcome.
     void After(const EntryStep& step, EntryResult result);
     // Copy mode: copies the entry to its target. A file of the target's name

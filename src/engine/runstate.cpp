@@ -59,7 +59,7 @@ std::pair<int, int> RunState::CompanionsOf(int i) const
 
 EntryStep RunState::CompanionStep(int c) const
 {
-    return EntryStep {Count() + c, CompanionAt(c).Source, CompanionAt(c).Target};
+    return EntryStep {Count() + c, CompanionAt(c).Source, CompanionAt(c).Target, TempOf(Count() + c)};
 }
 
 void RunState::RefuseCompanion(const QString& line)
@@ -102,7 +102,13 @@ void RunState::StopAt(int from)
 
 EntryStep RunState::Step(int i) const
 {
-    return EntryStep {i, Entry(i).SourcePath(), Target(i)};
+    return EntryStep {i, Entry(i).SourcePath(), Target(i), TempOf(i)};
+}
+
+const QString& RunState::TempOf(int step) const
+{
+    static const QString none;
+    return step < static_cast<int>(Temps.size()) ? Temps[static_cast<size_t>(step)] : none;
 }
 
 void RunState::Planned()

@@ -66,7 +66,7 @@ RunOutcome ExecuteRun(const RunInput& input, WorkReporter& reporter)
     }
     outcome.OutputMade = true;
     outcome.Marks.assign(static_cast<size_t>(outcome.Total), true);
-    RunState run {input, reporter, outcome, recorder};
+    RunState run {input, reporter, outcome, recorder, {}};
     if (rename)
         RunRenameMode(run);
     else

@@ -36,6 +36,7 @@ struct EntryStep {
     int Index = 0;
     QString Source; // the file's path before the run
     QString Target; // its path after the run
+    QString Temp;   // rename mode: the temporary name it passes through on the way, if any
 };
 // AlreadyThere: copy mode only, the target already held a file with the
 // same bytes; nothing was written and the entry counts as done.

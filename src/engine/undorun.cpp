@@ -122,6 +122,84 @@ bool RenameBack(Undo& undo, const JournalEntry& entry)
     return false;
 }
 
+// A file of a rename run that took a temporary name on the way: where it
+// is now, found by its stamp under the three names the journal gives it.
+enum class Place { Source, Temp, Target, Nowhere };
+
+// Another file of the run may look the same by its stamp where a file
+// system numbers its files anew and keeps times coarsely (exFAT through
+// FUSE), so the name the journal says the file last went to is asked
+// first: its temporary name, which is the run's own; then, once the run had
+// begun to give new names, the new name; else the old one.
+Place PlaceOf(Undo& undo, const JournalEntry& entry)
+{
+    if (StillThere(undo, entry.Temp, entry.SourceStamp))
+        return Place::Temp;
+    const bool atTarget = StampOf(entry.Target, undo.FileSystems) == entry.SourceStamp;
+    if (undo.Run.Aside && atTarget)
+        return Place::Target;
+    if (StampOf(entry.Source, undo.FileSystems) == entry.SourceStamp)
+        return Place::Source;
+    return atTarget && entry.Done ? Place::Target : Place::Nowhere;
+}
+
+// A run killed while it reserved a temporary name (a disk without the
+// rename flag and links) left an empty file there; and one killed while it
+// reserved the new name for a file in its temporary name left one there.
+void RemoveLeftTempReservations(Undo& undo, const JournalEntry& entry, Place place)
+{
+    if (undo.Run.Finished || entry.Done)
+        return;
+    if (place == Place::Source && IsEmptyFile(entry.Temp) && RemoveFile(entry.Temp))
+        undo.Changed(entry.Temp);
+    RemoveLeftReservation(undo, entry, place == Place::Temp);
+}
+
+// The first step back for a file that passed through a temporary name: from
+// its new name into that temporary name again, so that its new name is
+// free for the file that had it before the run.
+void MoveBackAside(Undo& undo, const JournalEntry& entry)
+{
+    const Place place = PlaceOf(undo, entry);
+    RemoveLeftTempReservations(undo, entry, place);
+    if (place == Place::Target && MoveNoReplace(entry.Target, entry.Temp))
+        undo.Changed(entry.Temp);
+}
+
+// The last step back, once every other file has its old name: true when
+// the entry is as it was before the run.
+bool RenameBackFromTemp(Undo& undo, const JournalEntry& entry)
+{
+    const Place place = PlaceOf(undo, entry);
+    if (place == Place::Source) {
+        if (entry.Done) // an undo that was cut short did this one
+            undo.Outcome.Renamed.emplace_back(entry.Target, entry.Source);
+        return true;
+    }
+    if (place == Place::Nowhere) {
+        if (!entry.Done)
+            return false;
+        if (StampOf(entry.Target, undo.FileSystems).Valid)
+            undo.Refuse(entry.Target, QStringLiteral(" is no longer the file the run renamed"), Retry::Never);
+        else
+            undo.Gone(entry.Target);
+        return false;
+    }
+    const QString& from = place == Place::Temp ? entry.Temp : entry.Target;
+    if (MoveNoReplace(from, entry.Source)) {
+        ++undo.Outcome.Undone;
+        undo.Outcome.Renamed.emplace_back(entry.Target, entry.Source);
+        undo.Changed(entry.Source);
+        return true;
+    }
+    if (errno == EEXIST)
+        undo.Refuse(from, QStringLiteral(": its old name %1 is taken").arg(NameOfPath(entry.Source)),
+                    Retry::Possible);
+    else
+        undo.Refuse(from, SystemText(), Retry::Possible);
+    return false;
+}
+
 void RemoveTemp(Undo& undo, const JournalEntry& entry)
 {
     const FileStamp temp = StampOf(entry.Temp, undo.FileSystems);
@@ -227,6 +305,16 @@ UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter)
     Undo undo { journal, reporter, {}, {}, {} };
     ForgetNoReplaceWays();
     const int total = static_cast<int>(journal.Entries.size());
+    const bool rename = journal.Mode == JournalMode::Rename;
+    // Files that passed through temporary names go back the way they came:
+    // into those names first, out of them last.
+    const auto throughTemp = [&](int i) {
+        const JournalEntry& entry = journal.Entries[static_cast<size_t>(i)];
+        return rename && !entry.Back && !entry.Temp.isEmpty();
+    };
+    for (int i = total - 1; i >= 0; --i)
+        if (throughTemp(i))
+            MoveBackAside(undo, journal.Entries[static_cast<size_t>(i)]);
     int passed = 0;
     for (int i = total - 1; i >= 0; --i, ++passed) {
         reporter.Progress(WorkPhase::Files, passed, total);
@@ -235,11 +323,14 @@ UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter)
             break;
         }
         const JournalEntry& entry = journal.Entries[static_cast<size_t>(i)];
-        if (entry.Back)
-            continue; // an earlier undo took it back
-        if (journal.Mode == JournalMode::Rename ? RenameBack(undo, entry) : RemoveCopy(undo, entry))
+        if (entry.Back || throughTemp(i))
+            continue; // an earlier undo took it back, or it comes back below
+        if (rename ? RenameBack(undo, entry) : RemoveCopy(undo, entry))
             undo.TakenBack.push_back(i);
     }
+    for (int i = total - 1; i >= 0; --i)
+        if (throughTemp(i) && RenameBackFromTemp(undo, journal.Entries[static_cast<size_t>(i)]))
+            undo.TakenBack.push_back(i);
     SyncChanged(undo.Folders, reporter);
     if (undo.Outcome.Cancelled)
         reporter.Log(CancelledLine(passed, total));
@@ -256,6 +347,38 @@ UndoOutcome UndoRun(Journal& journal, const UndoLogLine& log)
     return UndoRun(journal, reporter);
 }
 
+namespace {
+// A kept run leaves no file under a temporary name. A run stopped while it
+// moved files into those names has given no file its new name yet: each
+// takes its old name again, which nothing took meanwhile. A run stopped
+// later had moved them all: each takes its new name, as the run would have
+// next, in the run's order. Where that name is taken it takes the other
+// one; where both are, it keeps the temporary name, in which Undo Last Run
+// still finds it.
+void KeepOutOfTemps(Undo& undo)
+{
+    std::vector<const JournalEntry*> aside;
+    const bool renaming = undo.Run.Aside;
+    for (const JournalEntry& entry : undo.Run.Entries) {
+        if (entry.Done || entry.Temp.isEmpty())
+            continue;
+        const Place place = PlaceOf(undo, entry);
+        RemoveLeftTempReservations(undo, entry, place);
+        if (place == Place::Temp)
+            aside.push_back(&entry);
+    }
+    for (const JournalEntry* entry : aside) {
+        const QString& first = renaming ? entry->Target : entry->Source;
+        const QString& second = renaming ? entry->Source : entry->Target;
+        for (const QString& to : {first, second})
+            if (MoveNoReplace(entry->Temp, to)) {
+                undo.Changed(to);
+                break;
+            }
+    }
+}
+} // namespace
+
 void KeepRun(Journal& journal)
 {
     const UndoLogLine quiet = [](const QString&) {};
@@ -264,6 +387,8 @@ void KeepRun(Journal& journal)
     for (const JournalEntry& entry : journal.Entries) {
         if (entry.Done)
             continue;
+        if (journal.Mode == JournalMode::Rename && !entry.Temp.isEmpty())
+            continue; // below, once the others are settled
         if (journal.Mode == JournalMode::Rename) {
             RemoveLeftReservation(undo, entry, StillThere(undo, entry.Source, entry.SourceStamp));
             continue;
@@ -274,15 +399,26 @@ void KeepRun(Journal& journal)
         if (!StampOf(entry.Target, undo.FileSystems).Valid && !entry.Replaced.IsNull())
             BringBackReplaced(undo, entry);
     }
+    if (journal.Mode == JournalMode::Rename)
+        KeepOutOfTemps(undo);
     SyncChanged(undo.Folders, reporter);
     MarkKept(journal);
 }
 
 void ApplyUndoToList(RenameListModel& list, const UndoOutcome& outcome)
 {
+    // Each entry is found before any changes: files that swapped names would
+    // otherwise find each other's entries.
+    std::vector<int> entries;
+    entries.reserve(outcome.Renamed.size());
     for (const auto& [newPath, oldPath] : outcome.Renamed) {
         const int i = list.IndexOf(newPath);
-        if (i < 0 || list.Row(i).SourcePath() != newPath)
+        entries.push_back(i >= 0 && list.Row(i).SourcePath() == newPath ? i : -1);
+    }
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const int i = entries[k];
+        const QString& oldPath = outcome.Renamed[k].second;
+        if (i < 0)
             continue;
         TDateTime date = list.Row(i).Date;
         LastAccessTimeOf(oldPath, date);

@@ -40,6 +40,10 @@ struct Disk {
 };
 const Disk Memory {false, 2000, "ZANVERO_KILLS", 20};
 const Disk Card {true, 600, "ZANVERO_KILLS_CARD", 4};
+// A folder renumbered in place, each file onto the name of the next: a few
+// rounds, as each takes twice the renames.
+const Disk ShiftInMemory {false, 1000, "ZANVERO_KILLS_SHIFT", 4};
+const Disk ShiftOnCard {true, 300, "ZANVERO_KILLS_SHIFT_CARD", 4};
 
 int Rounds(const Disk& disk)
 {
@@ -50,6 +54,7 @@ int Rounds(const Disk& disk)
 struct KillCase {
     bool Copy;
     Disk On;
+    bool Shift = false; // a rename onto the names of the folder's own files
 };
 
 using Hashes = QMap<QByteArray, QByteArray>;
@@ -99,6 +104,7 @@ protected:
         MOUNT_OR_SKIP(mounts_.ExFat(image_.filePath(QStringLiteral("card.img")), At(QStringLiteral("card")), 64));
     }
     bool Copy() const { return GetParam().Copy; }
+    bool Shift() const { return GetParam().Shift; }
     int Files() const { return GetParam().On.Files; }
     QString At(const QString& name) const { return tmp_.filePath(name); }
     // The run's files: on the card, or beside the journals in memory.
@@ -116,6 +122,7 @@ protected:
 
     // A fresh tree: the files to run on and, for a copy, an output folder
     // in which every tenth target name is taken already, the first one too.
+    // A shift runs on files named as the run names them, from 1.
     void MakeTree(int files)
     {
         for (const char* folder : {"src", "out", "state", "data"})
@@ -125,8 +132,11 @@ protected:
         QDir(QFileInfo(TrashFiles()).path()).removeRecursively();
         for (const QString& folder : {Src(), Out(), At(QStringLiteral("state")), At(QStringLiteral("data"))})
             QDir().mkpath(folder);
-        for (int i = 0; i < files; ++i)
-            WriteFile(Src() + QStringLiteral("/f%1.jpg").arg(i, 5, 10, QLatin1Char('0')), "photo " + QByteArray::number(i));
+        for (int i = 0; i < files; ++i) {
+            const QString name = Shift() ? QStringLiteral("/new-%1.jpg").arg(i + 1, 5, 10, QLatin1Char('0'))
+                                         : QStringLiteral("/f%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+            WriteFile(Src() + name, "photo " + QByteArray::number(i));
+        }
         if (Copy())
             for (int i = 1; i <= files; i += 10)
                 WriteFile(Out() + QStringLiteral("/new-%1.jpg").arg(i, 5, 10, QLatin1Char('0')), "earlier " + QByteArray::number(i));
@@ -135,7 +145,8 @@ protected:
     // Starts the child run; returns once it is about to begin.
     void Start(QProcess& child, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
-        QStringList args {Copy() ? QStringLiteral("copy") : QStringLiteral("rename"), Src()};
+        const QString mode = Copy() ? QStringLiteral("copy") : Shift() ? QStringLiteral("shift") : QStringLiteral("rename");
+        QStringList args {mode, Src()};
         if (Copy())
             args.append(Out());
         child.setProcessEnvironment(environment);
@@ -194,6 +205,8 @@ protected:
         const QStringList copies = journal ? Copies(*journal) : QStringList();
         EXPECT_EQ(originals.Problems({Src(), Out(), TrashFiles()}, copies), QStringList());
         EXPECT_EQ(QDir(Out()).entryList({QStringLiteral(".zanvero-copy-*")}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(Src()).entryList({QStringLiteral(".zanvero-renumber-*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
     }
 
     // Runs the child over a fresh tree of `files` files, lets `stop` end it,
@@ -279,21 +292,28 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
     }
     std::printf("kill test, %s run of %d files %s, %d kills over %lld ms: mid-run %d, before the first file %d, "
                 "before the journal %d, after the end %d; answered Yes %d, No %d\n",
-                Copy() ? "copy" : "rename", Files(), GetParam().On.Card ? "on an exFAT card" : qEnvironmentVariableIsSet("ZANVERO_KILL_FOLDER") ? "on the chosen folder's disk" : "in memory", round,
+                Copy() ? "copy" : Shift() ? "shift" : "rename", Files(),
+                GetParam().On.Card                              ? "on an exFAT card"
+                : qEnvironmentVariableIsSet("ZANVERO_KILL_FOLDER") ? "on the chosen folder's disk"
+                                                                   : "in memory",
+                round,
                 spanUs / 1000, counts.MidRun, counts.Unstarted, counts.NoJournal, counts.Finished, counts.Yes,
                 counts.No);
     EXPECT_GT(counts.MidRun, 0) << "no kill landed during the run";
 }
 
 // Steps whose gap a random kill almost never hits: a rename is killed right
-// after its first file took the new name, before the file's record; a copy
-// right after the file of its first target's name went into the Trash,
-// before the copy took that name.
+// after its first file took the new name, before the file's record; a shift
+// right after its first file took a temporary name; a copy right after the
+// file of its first target's name went into the Trash, before the copy took
+// that name.
 TEST_P(KillRun, RightAfterTheFirstFileMovedYesAndNoStillHold)
 {
     const ScopedEnv state("XDG_STATE_HOME", At(QStringLiteral("state")));
     const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
-    const QString killPoint = Copy() ? QStringLiteral("/files/new-00001.jpg") : QStringLiteral("new-00001.jpg");
+    const QString killPoint = Copy()    ? QStringLiteral("/files/new-00001.jpg")
+                              : Shift() ? QStringLiteral(".zanvero-renumber-")
+                                        : QStringLiteral("new-00001.jpg");
     const QProcessEnvironment environment = WithFaults({{QStringLiteral("ZANVERO_FAULT_KILL_AFTER_RENAME"), killPoint}});
     const auto killedThere = [](QProcess& child) {
         ASSERT_TRUE(child.waitForFinished(60000));
@@ -316,7 +336,9 @@ TEST_P(KillRun, RightAfterANewNameIsReservedYesAndNoStillHold)
         GTEST_SKIP() << "names are reserved only on disks without the rename flag and links";
     const ScopedEnv state("XDG_STATE_HOME", At(QStringLiteral("state")));
     const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
-    const QString killPoint = Copy() ? QStringLiteral("out/new-00001.jpg") : QStringLiteral("new-00002.jpg");
+    const QString killPoint = Copy()    ? QStringLiteral("out/new-00001.jpg")
+                              : Shift() ? QStringLiteral(".zanvero-renumber-")
+                                        : QStringLiteral("new-00002.jpg");
     const QProcessEnvironment environment = WithFaults({{QStringLiteral("ZANVERO_FAULT_KILL_AFTER_CREATE"), killPoint}});
     const auto killedThere = [](QProcess& child) {
         ASSERT_TRUE(child.waitForFinished(60000));
@@ -329,20 +351,23 @@ TEST_P(KillRun, RightAfterANewNameIsReservedYesAndNoStillHold)
         if (yes)
             continue;
         // Kept: the reservation is gone; a copy's target has its old file back.
-        if (Copy())
+        if (Copy()) {
             EXPECT_EQ(ReadFile(Out() + "/new-00001.jpg"), "earlier 1");
-        else
+        } else if (!Shift()) {
             EXPECT_FALSE(QFileInfo::exists(Src() + "/new-00002.jpg"));
+        }
     }
 }
 
 std::string KillCaseName(const ::testing::TestParamInfo<KillCase>& info)
 {
-    return std::string(info.param.Copy ? "Copy" : "Rename") + (info.param.On.Card ? "OnExFatCard" : "");
+    return std::string(info.param.Copy ? "Copy" : info.param.Shift ? "Shift" : "Rename")
+        + (info.param.On.Card ? "OnExFatCard" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KillRun,
                          ::testing::Values(KillCase {false, Memory}, KillCase {true, Memory}, KillCase {false, Card},
-                                           KillCase {true, Card}),
+                                           KillCase {true, Card}, KillCase {false, ShiftInMemory, true},
+                                           KillCase {false, ShiftOnCard, true}),
                          KillCaseName);
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/journalformat.h"
 #include "engine/journalstore.h"
 #include "engine/undorun.h"
 
@@ -62,6 +63,21 @@ protected:
             EXPECT_TRUE(file.open(QIODevice::Append) && file.write("D\t1\t#00ab") > 0);
         }
         return path;
+    }
+    // The journal text with each line's fields changed by `edit` (it may
+    // add lines after it), with checksums that hold.
+    static QByteArray Rechained(const QByteArray& text,
+                                const std::function<QList<QByteArrayList>(QByteArrayList)>& edit)
+    {
+        QByteArray out;
+        std::uint64_t chain = journalformat::ChainStart;
+        for (const QByteArray& line : text.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            for (const QByteArrayList& fields : edit(line.left(line.lastIndexOf("\t#")).split('\t')))
+                out += journalformat::Line(fields, chain);
+        }
+        return out;
     }
     static int ModeOf(const QString& path)
     {
@@ -165,6 +181,20 @@ TEST_F(JournalTest, BadJournalsAreRefused)
         {"not the user's", [&] { write(good); ASSERT_EQ(::chown(QFile::encodeName(bad).constData(), 1, 1), 0); }},
         {"open to others", [&] { write(good); ::chmod(QFile::encodeName(bad).constData(), 0666); }},
         {"a link", [&] { QFile::remove(bad); QFile::link(path, bad); }},
+        {"a temporary name in a rename journal of an earlier version", [&] {
+             write(Rechained(good, [](QByteArrayList f) {
+                 if (f[0] == "ZANVERO-RUN-JOURNAL")
+                     f[1] = "3";
+                 if (f[0] == "P")
+                     f[3] = "trip/.zanvero-renumber-1";
+                 return QList<QByteArrayList> {f};
+             }));
+         }},
+        {"the files in temporary names twice", [&] {
+             write(Rechained(good, [](const QByteArrayList& f) {
+                 return f[0] == "S" ? QList<QByteArrayList> {f, {"A"}, {"A"}} : QList<QByteArrayList> {f};
+             }));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,5 +1,6 @@
 // A run in a process of its own, for tests that kill it part-way or hold it:
 //   zanvero_killchild rename <folder> [hold]
+//   zanvero_killchild shift <folder> [hold]    (a rename that starts at 2)
 //   zanvero_killchild copy <source folder> <output folder> [hold]
 // Queues every file of the (source) folder by name, prints "started" once the
 // run is about to begin, then runs with the prefix "new", five digits. With
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     options.Prefix = QStringLiteral("new");
     options.Separator = QStringLiteral("-");
     options.MinDigits = 5;
+    options.Start = args.value(1) == QLatin1String("shift") ? 2 : 1;
     options.Mode = copy ? RenameMode::CopyToOutput : RenameMode::RenameInPlace;
     options.OutputDir = copy ? args[3] : args[2];
     RunContext context { list, folderList, output, log, observer };
