@@ -242,6 +242,27 @@ protected:
             CheckNo(found, originals);
     }
 
+    // A run of 20 files killed by the fault shim right after `point` of
+    // `fault`, then answered Yes, and again answered No; `check` looks at
+    // what each answer left.
+    void KilledThereThenYesAndNo(const char* fault, const QString& point,
+                                 const std::function<void(bool yes, const Counts& counts)>& check)
+    {
+        const ScopedEnv state("XDG_STATE_HOME", At(QStringLiteral("state")));
+        const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
+        const QProcessEnvironment environment = WithFaults({{QString::fromLatin1(fault), point}});
+        const auto killedThere = [](QProcess& child) {
+            ASSERT_TRUE(child.waitForFinished(60000));
+            ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the run never reached its kill point";
+        };
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(yes ? "Yes" : "No");
+            Counts counts;
+            Round(yes, counts, killedThere, environment, 20);
+            check(yes, counts);
+        }
+    }
+
     // On a memory file system where there is one: the kill test is about
     // what a killed process leaves, not about the disk. ZANVERO_KILL_FOLDER
     // puts it on another disk (the stress script's runs on a local disk).
@@ -309,22 +330,12 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
 // that name.
 TEST_P(KillRun, RightAfterTheFirstFileMovedYesAndNoStillHold)
 {
-    const ScopedEnv state("XDG_STATE_HOME", At(QStringLiteral("state")));
-    const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
     const QString killPoint = Copy()    ? QStringLiteral("/files/new-00001.jpg")
                               : Shift() ? QStringLiteral(".zanvero-renumber-")
                                         : QStringLiteral("new-00001.jpg");
-    const QProcessEnvironment environment = WithFaults({{QStringLiteral("ZANVERO_FAULT_KILL_AFTER_RENAME"), killPoint}});
-    const auto killedThere = [](QProcess& child) {
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the run never reached its kill point";
-    };
-    for (const bool yes : {true, false}) {
-        SCOPED_TRACE(yes ? "Yes" : "No");
-        Counts counts;
-        Round(yes, counts, killedThere, environment, 20);
+    KilledThereThenYesAndNo("ZANVERO_FAULT_KILL_AFTER_RENAME", killPoint, [](bool, const Counts& counts) {
         EXPECT_EQ(counts.Unstarted, 1) << "no file recorded done, the journal not finished";
-    }
+    });
 }
 
 // On a disk without the rename flag and links the new name is first
@@ -334,29 +345,19 @@ TEST_P(KillRun, RightAfterANewNameIsReservedYesAndNoStillHold)
 {
     if (!GetParam().On.Card)
         GTEST_SKIP() << "names are reserved only on disks without the rename flag and links";
-    const ScopedEnv state("XDG_STATE_HOME", At(QStringLiteral("state")));
-    const ScopedEnv data("XDG_DATA_HOME", At(QStringLiteral("data")));
     const QString killPoint = Copy()    ? QStringLiteral("out/new-00001.jpg")
                               : Shift() ? QStringLiteral(".zanvero-renumber-")
                                         : QStringLiteral("new-00002.jpg");
-    const QProcessEnvironment environment = WithFaults({{QStringLiteral("ZANVERO_FAULT_KILL_AFTER_CREATE"), killPoint}});
-    const auto killedThere = [](QProcess& child) {
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the run never reached its kill point";
-    };
-    for (const bool yes : {true, false}) {
-        SCOPED_TRACE(yes ? "Yes" : "No");
-        Counts counts;
-        Round(yes, counts, killedThere, environment, 20);
+    KilledThereThenYesAndNo("ZANVERO_FAULT_KILL_AFTER_CREATE", killPoint, [this](bool yes, const Counts&) {
         if (yes)
-            continue;
+            return;
         // Kept: the reservation is gone; a copy's target has its old file back.
         if (Copy()) {
             EXPECT_EQ(ReadFile(Out() + "/new-00001.jpg"), "earlier 1");
         } else if (!Shift()) {
             EXPECT_FALSE(QFileInfo::exists(Src() + "/new-00002.jpg"));
         }
-    }
+    });
 }
 
 std::string KillCaseName(const ::testing::TestParamInfo<KillCase>& info)
