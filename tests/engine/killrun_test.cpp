@@ -286,19 +286,25 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
     const int rounds = Rounds(GetParam().On);
     if (rounds <= 0)
         GTEST_SKIP() << "no random kills asked for here; set " << GetParam().On.RoundsVariable << " to a count";
-    qint64 spanUs = CalibrateUs() * 11 / 10;
+    const qint64 spanUs = CalibrateUs() * 11 / 10;
     const unsigned seed = std::random_device {}();
     std::mt19937 random(seed);
     Counts counts;
+    // Kills fall anywhere in [earliest, latest]: the whole run at first.
+    qint64 earliestUs = 0;
+    qint64 latestUs = spanUs;
+    qint64 delayUs = 0;
     const auto killAtRandom = [&](QProcess& child) {
-        QThread::usleep(std::uniform_int_distribution<qint64>(0, spanUs)(random));
+        delayUs = std::uniform_int_distribution<qint64>(earliestUs, latestUs)(random);
+        QThread::usleep(static_cast<unsigned long>(delayUs));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         ASSERT_TRUE(child.waitForFinished(60000));
     };
-    // A machine busy with other work stretches the runs unevenly: when no
-    // kill has landed mid-run, more rounds are played until one does, with
-    // the span shortened after a kill that came too late and lengthened
-    // after one that came before the journal.
+    // A machine busy with other work (or a sanitizer's slow start) can leave
+    // the files' part of the run a small share of its time: while no kill
+    // has landed there, more rounds close in on it, a kill that came too
+    // late bounding the next ones from above and one that came before any
+    // file was done from below.
     int round = 0;
     for (; (round < rounds || (counts.MidRun == 0 && round < rounds + 16)) && !HasFailure(); ++round) {
         SCOPED_TRACE(QStringLiteral("round %1, seed %2").arg(round).arg(seed).toStdString());
@@ -307,9 +313,9 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
         if (counts.MidRun > 0)
             continue;
         if (counts.Finished > before.Finished)
-            spanUs = spanUs * 2 / 3;
-        else if (counts.NoJournal > before.NoJournal)
-            spanUs = spanUs * 4 / 3;
+            latestUs = delayUs;
+        else
+            earliestUs = std::min(delayUs, latestUs);
     }
     std::printf("kill test, %s run of %d files %s, %d kills over %lld ms: mid-run %d, before the first file %d, "
                 "before the journal %d, after the end %d; answered Yes %d, No %d\n",
@@ -317,8 +323,7 @@ TEST_P(KillRun, YesGivesBackTheTreeAndNoKeepsEveryOriginalOnce)
                 GetParam().On.Card                              ? "on an exFAT card"
                 : qEnvironmentVariableIsSet("ZANVERO_KILL_FOLDER") ? "on the chosen folder's disk"
                                                                    : "in memory",
-                round,
-                spanUs / 1000, counts.MidRun, counts.Unstarted, counts.NoJournal, counts.Finished, counts.Yes,
+                round, spanUs / 1000, counts.MidRun, counts.Unstarted, counts.NoJournal, counts.Finished, counts.Yes,
                 counts.No);
     EXPECT_GT(counts.MidRun, 0) << "no kill landed during the run";
 }
