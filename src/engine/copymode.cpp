@@ -1,5 +1,8 @@
 #include "engine/runmodes.h"
 
+#include "engine/runstate.h"
+#include "engine/targetrefusals.h"
+
 #include "naming/pathtext.h"
 #include "naming/trim.h"
 #include "platform/fileops.h"
