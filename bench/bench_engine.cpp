@@ -8,11 +8,12 @@
 #include "catalogue/renamelist.h"
 #include "engine/errorlog.h"
 #include "engine/preview.h"
-#include "engine/renamerun.h"
+#include "engine/runsteps.h"
 #include "engine/targetcheck.h"
 #include "engine/journalstore.h"
 #include "engine/undorun.h"
 #include "platform/filestamp.h"
+#include "platform/platformerror.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,17 +34,16 @@ constexpr int Runs = 3;
 // Runs with and without the journal for its share of a run.
 constexpr int SharePairs = 7;
 
-class QuietObserver : public RunObserver {
+// Passes the run's log lines into the log, as the window does.
+class LogReporter : public WorkReporter {
 public:
-    void OutputDirNormalised(const QString&) override {}
-    void ShowMessage(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void SetRenameEnabled(bool) override {}
-    void LogCleared() override {}
-    void OutputListChanged() override {}
-    void SetProgressMaximum(int) override {}
-    void SetProgressPosition(int) override {}
-    QString TreeFolderPath() override { return {}; }
-    void ListFolder(const QString&, std::vector<FileRow>) override {}
+    explicit LogReporter(ErrorLog& log) : log_(log) {}
+    void Progress(WorkPhase, int, int) override {}
+    void Log(const QString& line) override { log_.AddLog(line); }
+    bool CancelRequested() override { return false; }
+
+private:
+    ErrorLog& log_;
 };
 
 QString MakeFolder(const QTemporaryDir& root, const QString& name)
@@ -81,12 +81,20 @@ struct Engine {
     FileListModel Folder;
     QStringList Output;
     ErrorLog Log;
-    QuietObserver Observer;
 
     void Run(const NamingOptions& options)
     {
-        RunContext context {List, Folder, Output, Log, Observer};
-        RunRename(context, options);
+        const RunStart start = StartRun(options);
+        if (!start.Message.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(start.Message));
+            return;
+        }
+        RunInput input = MakeRunInput(start.Options, List, Folder);
+        LogReporter reporter(Log);
+        RunOutcome outcome = ExecuteRun(input, reporter);
+        ApplyOutcome(List, Output, nullptr, outcome);
+        if (!outcome.Error.isEmpty())
+            throw PlatformError(outcome.Error);
         for (const QString& line : Log.TakePending())
             if (!line.startsWith(QStringLiteral("Undo journal unavailable: ")))
                 std::fprintf(stderr, "the run logged: %s\n", qPrintable(line));

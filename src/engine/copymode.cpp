@@ -1,13 +1,20 @@
 #include "engine/runmodes.h"
 
+#include "engine/runstate.h"
+#include "engine/targetrefusals.h"
+
 #include "naming/pathtext.h"
 #include "naming/trim.h"
 #include "platform/fileops.h"
+#include "platform/pendingcopy.h"
 #include "platform/samecontents.h"
+#include "platform/trash.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
+#include <cerrno>
 #include <set>
 #include <utility>
 #include <vector>
@@ -85,6 +92,68 @@ bool IsUntouchable(const CopyRun& copy, const QString& target)
     return file.Valid && copy.Untouchable.count({ file.Device, file.Inode }) != 0;
 }
 
+// A file of the target's name goes to the Trash, recorded before it moves.
+// Refused when no Trash takes it; Failed for a folder of that name.
+EntryResult MoveAside(RunRecorder& recorder, int index, const QString& target, TrashSlot& slot)
+{
+    const FileStamp old = StampOf(target, recorder.FileSystems());
+    if (!old.Valid)
+        return EntryResult::Done;
+    const QFileInfo file(target);
+    if (file.isDir() && !file.isSymLink())
+        return EntryResult::Failed;
+    QString why;
+    slot = ReserveTrashSlot(target, why);
+    if (slot.IsNull())
+        return EntryResult::Refused;
+    recorder.Replacing(index, slot, old);
+    if (!MoveIntoTrash(target, slot)) {
+        slot = {};
+        return EntryResult::Refused;
+    }
+    recorder.MovedToTrash(slot);
+    return EntryResult::Done;
+}
+
+// Copies the step's file to its target: under a temporary name first, then
+// a file of the target's name goes to the Trash and the copy takes its
+// place. Refused, with nothing changed, when no Trash takes that file;
+// Failed, with nothing changed and `error` set to the failing call's errno,
+// when the copy fails.
+EntryResult CopyFile(RunState& run, const EntryStep& step, int& error)
+{
+    error = 0;
+    RunRecorder& recorder = run.Recorder;
+    const PlannedEntry* entry = recorder.PlanOf(step.Index);
+    if (entry == nullptr)
+        return EntryResult::Failed;
+    PendingCopy copy(entry->Source, entry->Target, entry->Temp, &recorder.FileSystems());
+    if (!copy.Ok()) {
+        error = copy.Error();
+        return EntryResult::Failed;
+    }
+    recorder.Copied(step.Index, copy.Stamp());
+    TrashSlot slot;
+    const EntryResult aside = MoveAside(recorder, step.Index, entry->Target, slot);
+    if (aside == EntryResult::Failed)
+        error = EISDIR;
+    if (aside != EntryResult::Done)
+        return aside;
+    recorder.Placing(entry->Target);
+    if (!copy.Place()) {
+        error = copy.Error();
+        if (!slot.IsNull())
+            RestoreFromTrash(slot, entry->Target);
+        return EntryResult::Failed;
+    }
+    if (!slot.IsNull()) {
+        run.Reporter.Log(QStringLiteral("Replaced: ") + entry->Target + QStringLiteral(" (moved to the Trash)"));
+        ++run.Outcome.Files.Replaced;
+    }
+    recorder.Placed(step.Index, entry->Target);
+    return EntryResult::Done;
+}
+
 EntryResult CopyEntry(CopyRun& copy, int i)
 {
     if (IsUntouchable(copy, copy.Target(i))) {
@@ -97,7 +166,7 @@ EntryResult CopyEntry(CopyRun& copy, int i)
     }
     copy.Run.Before(i);
     int error = 0;
-    const EntryResult result = copy.Run.Recorder.Copy(copy.Run.Step(i), error);
+    const EntryResult result = CopyFile(copy.Run, copy.Run.Step(i), error);
     if (result == EntryResult::Refused)
         copy.Run.Refuse(i, Refused + copy.Source(i) + QStringLiteral(" To ") + copy.Target(i) + NoTrash);
     else if (result == EntryResult::Failed)
@@ -142,7 +211,7 @@ EntryResult CopyCompanion(CopyRun& copy, int c)
     }
     copy.Run.Before(step);
     int error = 0;
-    const EntryResult result = copy.Run.Recorder.Copy(step, error);
+    const EntryResult result = CopyFile(copy.Run, step, error);
     if (result == EntryResult::Refused)
         copy.Run.RefuseCompanion(Refused + line + NoTrash);
     else if (result == EntryResult::Failed)
@@ -189,7 +258,6 @@ void RunCopyMode(RunState& run)
     }
     if (i == n)
         run.Reporter.Progress(WorkPhase::Files, n, n);
-    run.Outcome.Files.Replaced = run.Recorder.Replaced();
     run.StopAt(i);
     const QString treeFolder = TrimBlanks(run.Input.TreeFolder);
     if (!treeFolder.isEmpty() && IncludeBackslash(treeFolder) == run.Input.Options.OutputDir)

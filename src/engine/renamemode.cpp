@@ -1,6 +1,8 @@
 #include "engine/runmodes.h"
 
 #include "engine/renumbering.h"
+#include "engine/runstate.h"
+#include "engine/targetrefusals.h"
 
 #include "catalogue/fileinfo.h"
 #include "naming/pathtext.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runmodes.h"
+#include "engine/runstate.h"
 
 #include <memory>
 #include <vector>

@@ -1,12 +1,10 @@
 #include "engine/runrecorder.h"
 
 #include "platform/durable.h"
-#include "platform/pendingcopy.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <unistd.h>
 
 RunRecorder::RunRecorder(JournalMode mode, WorkReporter& reporter, const std::vector<FileRow>& queue)
@@ -97,41 +95,40 @@ void RunRecorder::After(const EntryStep& step, EntryResult result)
     RecordDone(p);
 }
 
-EntryResult RunRecorder::Copy(const EntryStep& step, int& error)
+const PlannedEntry* RunRecorder::PlanOf(int index) const
 {
-    error = 0;
-    const int p = PlanIndex(step.Index);
-    if (p < 0)
-        return EntryResult::Failed;
-    const PlannedEntry& entry = plan_[static_cast<size_t>(p)];
-    PendingCopy copy(entry.Source, entry.Target, entry.Temp, &fileSystems_);
-    if (!copy.Ok()) {
-        error = copy.Error();
-        return EntryResult::Failed;
-    }
+    const int p = PlanIndex(index);
+    return p < 0 ? nullptr : &plan_[static_cast<size_t>(p)];
+}
+
+void RunRecorder::Copied(int index, const FileStamp& stamp)
+{
     QString why;
     if (journal_)
-        Note(journal_->Copied(p, copy.Stamp(), why), why);
-    TrashSlot slot;
-    const EntryResult aside = MoveAside(p, entry.Target, slot);
-    if (aside == EntryResult::Failed)
-        error = EISDIR;
-    if (aside != EntryResult::Done)
-        return aside;
-    NoteChanged(entry.Target);
-    if (!copy.Place()) {
-        error = copy.Error();
-        if (!slot.IsNull())
-            RestoreFromTrash(slot, entry.Target);
-        return EntryResult::Failed;
-    }
-    if (!slot.IsNull()) {
-        reporter_.Log(QStringLiteral("Replaced: ") + entry.Target + QStringLiteral(" (moved to the Trash)"));
-        ++replaced_;
-    }
-    NoteDone(entry.Target);
-    RecordDone(p);
-    return EntryResult::Done;
+        Note(journal_->Copied(PlanIndex(index), stamp, why), why);
+}
+
+void RunRecorder::Replacing(int index, const TrashSlot& slot, const FileStamp& old)
+{
+    QString why;
+    if (journal_)
+        Note(journal_->Replacing(PlanIndex(index), slot, old, why), why);
+}
+
+void RunRecorder::MovedToTrash(const TrashSlot& slot)
+{
+    trashFolders_.insert(QFileInfo(slot.FilesPath).path());
+}
+
+void RunRecorder::Placing(const QString& target)
+{
+    NoteChanged(target);
+}
+
+void RunRecorder::Placed(int index, const QString& target)
+{
+    NoteDone(target);
+    RecordDone(PlanIndex(index));
 }
 
 // The folder of a file the run changed, to be put on disk at the end. Runs
@@ -158,30 +155,6 @@ void RunRecorder::RecordDone(int p)
         return;
     Note(journal_->Done(p, why), why);
     ++done_;
-}
-
-// A file of the target's name goes to the Trash, recorded before it moves.
-// Refused when no Trash takes it; Failed for a folder of that name.
-EntryResult RunRecorder::MoveAside(int p, const QString& target, TrashSlot& slot)
-{
-    const FileStamp old = StampOf(target, fileSystems_);
-    if (!old.Valid)
-        return EntryResult::Done;
-    const QFileInfo file(target);
-    if (file.isDir() && !file.isSymLink())
-        return EntryResult::Failed;
-    QString why;
-    slot = ReserveTrashSlot(target, why);
-    if (slot.IsNull())
-        return EntryResult::Refused;
-    if (journal_)
-        Note(journal_->Replacing(p, slot, old, why), why);
-    if (!MoveIntoTrash(target, slot)) {
-        slot = {};
-        return EntryResult::Refused;
-    }
-    trashFolders_.insert(QFileInfo(slot.FilesPath).path());
-    return EntryResult::Done;
 }
 
 QSet<QString> RunRecorder::FlushFailures()

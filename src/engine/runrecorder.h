@@ -36,13 +36,18 @@ public:
     void MovedAside();
     // Rename mode: the entry's outcome.
     void After(const EntryStep& step, EntryResult result);
-    // Copy mode: copies the entry to its target. A file of the target's name
-    // goes to the Trash first. Refused, with nothing changed, when no Trash
-    // takes that file; Failed, with nothing changed and `error` set to the
-    // failing call's errno, when the copy fails.
-    EntryResult Copy(const EntryStep& step, int& error);
-    // Copies that went over a file moved to the Trash.
-    int Replaced() const { return replaced_; }
+    // Copy mode, by step index, in the order of the copy's steps: the
+    // entry's plan (nullptr when it is not planned), its copy made under the
+    // plan's temporary name, the file of the target's name about to go to
+    // the Trash (recorded before it moves), that file gone there, the copy
+    // about to take the target's name, and the copy in place.
+    const PlannedEntry* PlanOf(int index) const;
+    FileSystemIds& FileSystems() { return fileSystems_; }
+    void Copied(int index, const FileStamp& stamp);
+    void Replacing(int index, const TrashSlot& slot, const FileStamp& old);
+    void MovedToTrash(const TrashSlot& slot);
+    void Placing(const QString& target);
+    void Placed(int index, const QString& target);
     // Puts the run's files and folder entries on disk and marks the journal
     // finished. A flush that fails is logged ("Not saved to disk: "); returns
     // how many of the files done are not known to be on disk (0 the second time).
@@ -60,7 +65,6 @@ private:
     void NoteDone(const QString& path);
     // The folders whose flush failed, each failure logged.
     QSet<QString> FlushFailures();
-    EntryResult MoveAside(int p, const QString& target, TrashSlot& slot);
     // Checks a journal write; the first failure is logged, and undo is off.
     void Note(bool written, const QString& why);
 
@@ -78,6 +82,5 @@ private:
     QSet<QString> trashFolders_;
     QHash<QString, int> doneIn_; // folder -> files done in it
     int done_ = 0; // entries recorded done in the journal
-    int replaced_ = 0;
     bool finished_ = false;
 };

@@ -1,4 +1,4 @@
-#include "engine/runmodes.h"
+#include "engine/runstate.h"
 
 #include "catalogue/folderscan.h"
 #include "catalogue/foldertreescan.h"

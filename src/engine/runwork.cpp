@@ -2,6 +2,7 @@
 
 #include "engine/preview.h"
 #include "engine/runmodes.h"
+#include "engine/runstate.h"
 #include "engine/targetcheck.h"
 #include "platform/noreplace.h"
 #include "platform/platformerror.h"

@@ -141,3 +141,7 @@ QString CancelledLine(int done, int total);
 // disk" when a flush failed, then ", undo with Edit > Undo Last Run" when it
 // can be undone.
 QString RunSummary(const FileTally& files, RenameMode mode, bool undoable);
+
+// The new file name of a target path made on `base`: the text after base, or
+// "" when the target does not begin with base.
+QString NewNameIn(const QString& target, const QString& base);

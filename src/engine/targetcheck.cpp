@@ -1,6 +1,6 @@
 #include "engine/targetcheck.h"
 
-#include "engine/runmodes.h"
+#include "engine/runwork.h"
 #include "platform/namerules.h"
 
 #include <QHash>

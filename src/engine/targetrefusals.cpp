@@ -1,5 +1,6 @@
-#include "engine/runmodes.h"
+#include "engine/targetrefusals.h"
 
+#include "engine/runstate.h"
 #include "engine/targetcheck.h"
 #include "platform/fileops.h"
 

@@ -4,7 +4,6 @@
 #include "catalogue/folderlister.h"
 #include "catalogue/renamelist.h"
 #include "engine/errorlog.h"
-#include "engine/renamerun.h"
 #include "engine/runwork.h"
 #include "naming/naming.h"
 #include "ui/helprouter.h"
@@ -31,7 +30,7 @@ struct RememberedValue;
 // Its parts, each with a file of its own: the work session (long work, its
 // progress, Cancel and the lock of the controls), the undo controller, the
 // "Taken" feeder and the column fitters of both lists.
-class TForm1 : public QMainWindow, private RunObserver {
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -143,22 +142,14 @@ private:
     // What else changes while work runs: sorting, dropping, the menu items.
     void SetWorking(bool working);
     void WorkEnded();
-    RunContext Context();
     void FinishPreview(PreviewOutcome outcome);
     // The status bar tells what the last run did until the next action.
     void ShowRunSummary(const FileTally& files, RenameMode mode);
     void ClearRunSummary();
 
-    // RunObserver
-    void OutputDirNormalised(const QString& text) override;
-    void ShowMessage(const QString& text) override;
-    void SetRenameEnabled(bool enabled) override;
-    void LogCleared() override;
-    void OutputListChanged() override;
-    void SetProgressMaximum(int maximum) override;
-    void SetProgressPosition(int position) override;
-    QString TreeFolderPath() override;
-    void ListFolder(const QString& folder, std::vector<FileRow> rows) override;
+    // The closing steps of a run: its outcome into the lists, the tree's
+    // folder listed again, the Rename button back; then the run's error, if any, is thrown.
+    void FinishRun(RunOutcome outcome);
     // Undo Last Run (unit1undo.cpp): the controller, and the menu item's state.
     void WireUndo();
     void UpdateUndoAction();

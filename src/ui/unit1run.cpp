@@ -2,6 +2,7 @@
 #include "ui/unit1.h"
 
 #include "engine/preview.h"
+#include "engine/runsteps.h"
 #include "engine/undorun.h"
 #include "platform/platformerror.h"
 #include "ui/dialoghooks.h"
@@ -66,21 +67,25 @@ void TForm1::FinishPreview(PreviewOutcome outcome)
     ui_.PageControl1->setCurrentIndex(1);
 }
 
-RunContext TForm1::Context()
-{
-    return RunContext {readyList_, folderList_, output_, log_, *this, ui_.filterEdit->text(), &companions_,
-                       ui_.CheckBox6->isChecked()};
-}
-
 void TForm1::renameButtonClick()
 {
     Guard([this] {
         ClearRunSummary();
-        RunContext context = Context();
-        NamingOptions options = ReadOptions();
-        if (!BeginRun(context, options))
+        const RunStart start = StartRun(ReadOptions());
+        ui_.Edit3->setText(start.Options.OutputDir);
+        if (!start.Message.isEmpty()) {
+            Dialogs().Message(this, ProductTitle, start.Message);
             return;
-        RunInput made = MakeRunInput(context, options);
+        }
+        ui_.renameButton->setEnabled(false);
+        if (start.Options.ClearLogFirst) {
+            log_.Clear();
+            ui_.logMemo->clear();
+        }
+        RunInput made = MakeRunInput(start.Options, readyList_, folderList_);
+        made.TreeFolder = ui_.OrtusShellTreeView1->SelectedPath();
+        made.Filter = ui_.filterEdit->text();
+        made.Subfolders = ui_.CheckBox6->isChecked();
         made.Hooks = runHooks_;
         auto input = std::make_shared<const RunInput>(std::move(made));
         auto outcome = std::make_shared<RunOutcome>();
@@ -96,65 +101,30 @@ void TForm1::renameButtonClick()
                           outcome->Error = session_->Failure();
                       const FileTally files = outcome->Files;
                       Guard([&] {
-                          RunContext finishing = Context();
                           if (session_->Failure().isEmpty())
                               undo_->SetUndoable(*undoable); // from what its worker read
                           else
                               UpdateUndoAction();
-                          FinishRun(finishing, std::move(*outcome));
+                          FinishRun(std::move(*outcome));
                       });
                       ShowRunSummary(files, mode);
                   });
     });
 }
 
-void TForm1::OutputDirNormalised(const QString& text)
+void TForm1::FinishRun(RunOutcome outcome)
 {
-    ui_.Edit3->setText(text);
-}
-
-void TForm1::ShowMessage(const QString& text)
-{
-    Dialogs().Message(this, ProductTitle, text);
-}
-
-void TForm1::SetRenameEnabled(bool enabled)
-{
-    if (enabled) // the run has ended: the bar shows where it stopped
-        session_->ShowPendingProgress();
-    ui_.renameButton->setEnabled(enabled);
-}
-
-void TForm1::LogCleared()
-{
-    ui_.logMemo->clear();
-}
-
-void TForm1::OutputListChanged()
-{
-    ShowOutput();
-}
-
-void TForm1::SetProgressMaximum(int maximum)
-{
-    session_->SetProgressMaximum(maximum);
-}
-
-void TForm1::SetProgressPosition(int position)
-{
-    session_->SetProgressPosition(position);
-}
-
-QString TForm1::TreeFolderPath()
-{
-    return ui_.OrtusShellTreeView1->SelectedPath();
-}
-
-void TForm1::ListFolder(const QString& folder, std::vector<FileRow> rows)
-{
-    lister_.Drop(); // the run's listing is the newest
-    ShowListingUnderWay(false);
-    ShowListing(folder, std::move(rows));
+    if (ApplyOutcome(readyList_, output_, &companions_, outcome))
+        ShowOutput();
+    if (outcome.Relisted) {
+        lister_.Drop(); // the run's listing is the newest
+        ShowListingUnderWay(false);
+        ShowListing(outcome.ListedFolder, std::move(outcome.Listing));
+    }
+    session_->ShowPendingProgress(); // the run has ended: the bar shows where it stopped
+    ui_.renameButton->setEnabled(true);
+    if (!outcome.Error.isEmpty())
+        throw PlatformError(outcome.Error);
 }
 
 void TForm1::ShowRunSummary(const FileTally& files, RenameMode mode)

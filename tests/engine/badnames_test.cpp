@@ -3,7 +3,7 @@
 // dashes, names at the byte limit, paths beyond PATH_MAX, prefixes holding
 // separators, "..", NUL or control characters.
 #include "catalogue/folderscan.h"
-#include "engine/renamerun.h"
+#include "engine/runsteps.h"
 #include "platform/fileops.h"
 #include "platform/platformerror.h"
 #include "runfixture.h"
@@ -105,7 +105,7 @@ TEST_F(BadNames, PathBeyondPathMaxIsRefusedWithoutALoss)
                                 + QStringLiteral("p-001.jpg"),
                             QStringLiteral("Failed: File name too long (1 file)")}));
     EXPECT_TRUE(Run(Options(QStringLiteral("p"), RenameMode::CopyToOutput, deep)).isEmpty());
-    EXPECT_EQ(Observer.Messages, QStringList {QStringLiteral("The output directory ") + deep
+    EXPECT_EQ(Window.Messages, QStringList {QStringLiteral("The output directory ") + deep
                                               + QStringLiteral(" does not exist!")});
     EXPECT_EQ(HashesBelow(out).size(), 0);
     EXPECT_EQ(originals.Problems({Root()}), QStringList());

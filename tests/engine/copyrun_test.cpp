@@ -1,4 +1,4 @@
-#include "engine/renamerun.h"
+#include "engine/runsteps.h"
 
 #include "runfixture.h"
 #include "support/fixtures.h"
@@ -30,7 +30,7 @@ TEST_F(CopyRun, CopiesUnlistedTargetsAndRefusesListedOrQueuedOnesLeavingTheListA
     QueueNew({trip + QStringLiteral("a.jpg"), trip + QStringLiteral("b.jpg")});
     Queue({out + QStringLiteral("trip-003.jpg")});
     Folder.SetRows(RowsOfFolder(out));
-    Observer.Tree = out.chopped(1);
+    Window.Tree = out.chopped(1);
     const QStringList entriesBefore = Entries();
 
     const QString refusedOwn = QStringLiteral("Rename refused:") + out + QStringLiteral("trip-003.jpg To ") + out
@@ -43,10 +43,10 @@ TEST_F(CopyRun, CopiesUnlistedTargetsAndRefusesListedOrQueuedOnesLeavingTheListA
                                                             {QStringLiteral("trip-002.jpg"), "b.jpg"},
                                                             {QStringLiteral("trip-003.jpg"), "old 3"}}));
     EXPECT_EQ(MarksOf(List), (QStringList {"clear", "set", "clear"}));
-    EXPECT_EQ(Observer.Listed, QStringList {out.chopped(1)});
-    EXPECT_EQ(Observer.ProgressMaximum, 3);
-    EXPECT_EQ(Observer.ProgressPosition, 3);
-    EXPECT_EQ(Observer.ButtonStates, (QList<bool> {false, true}));
+    EXPECT_EQ(Window.Listed, QStringList {out.chopped(1)});
+    EXPECT_EQ(Window.ProgressMaximum, 3);
+    EXPECT_EQ(Window.ProgressPosition, 3);
+    EXPECT_EQ(Window.ButtonStates, (QList<bool> {false, true}));
     EXPECT_EQ(Entries(), entriesBefore);
 }
 
@@ -67,14 +67,14 @@ TEST_F(CopyRun, ReplacesAFileOfTheSameNameAndListsOnlyTheOutputFolder)
     for (const auto& [tree, listed] : trees) {
         SCOPED_TRACE(tree.toStdString());
         WriteFile(out + QStringLiteral("trip-001.jpg"), "earlier copy");
-        Observer.Tree = tree;
-        Observer.Listed.clear();
+        Window.Tree = tree;
+        Window.Listed.clear();
         // Nothing is replaced silently.
         EXPECT_EQ(Run(CopyOptions(out)), QStringList {QStringLiteral("Replaced: ") + out
                                                       + QStringLiteral("trip-001.jpg (moved to the Trash)")});
         EXPECT_EQ(FilesBelow(out), (QMap<QString, QByteArray> {{QStringLiteral("trip-001.jpg"), "a.jpg"}}));
         EXPECT_EQ(QFileInfo(out + QStringLiteral("trip-001.jpg")).lastModified(), written);
-        EXPECT_EQ(Observer.Listed, listed);
+        EXPECT_EQ(Window.Listed, listed);
         EXPECT_EQ(MarksOf(List), QStringList {"set"});
     }
 }

@@ -3,7 +3,7 @@
 // folder reached by two paths. Each ends with every original's bytes on disk
 // under exactly one name.
 #include "engine/preview.h"
-#include "engine/renamerun.h"
+#include "engine/runsteps.h"
 #include "platform/fileops.h"
 #include "platform/platformerror.h"
 #include "runfixture.h"
@@ -20,13 +20,13 @@
 
 namespace {
 // Lets a test act at the moment the run reaches an entry.
-class FaultObserver : public RecordingObserver {
+class FaultWindow : public RecordingWindow {
 public:
     std::map<int, std::function<void()>> AtEntry;
 
     void SetProgressPosition(int position) override
     {
-        RecordingObserver::SetProgressPosition(position);
+        RecordingWindow::SetProgressPosition(position);
         const auto fault = AtEntry.find(position);
         if (fault != AtEntry.end())
             fault->second();
@@ -48,8 +48,7 @@ protected:
     }
     QStringList Run(const NamingOptions& options)
     {
-        RunContext context {List, Folder, Output, Log, Injector};
-        RunRename(context, options);
+        RunAsWindow(Injector, options);
         return Log.TakePending();
     }
     // Problems with the originals below the temporary root.
@@ -62,7 +61,7 @@ protected:
         return QStringLiteral("Rename failed:") + source + QStringLiteral(" To ") + target;
     }
 
-    FaultObserver Injector;
+    FaultWindow Injector;
     Mounts Mounted;  // undone before the temporary root is removed
 };
 

@@ -1,4 +1,4 @@
-#include "engine/renamerun.h"
+#include "engine/runsteps.h"
 
 #include "catalogue/fileinfo.h"
 #include "engine/preview.h"
@@ -24,7 +24,7 @@ TEST_F(RenameRun, RenamesEntriesInPlaceAndLogsSameNamesTakenNamesAndVanishedFile
     QueueNew({trip + QStringLiteral("a.jpg"), trip + QStringLiteral("trip-002.jpg"), trip + QStringLiteral("c.jpg"),
               trip + QStringLiteral("d.jpg")});
     ASSERT_TRUE(QFile::remove(trip + QStringLiteral("d.jpg")));
-    Observer.Tree = trip.chopped(1);
+    Window.Tree = trip.chopped(1);
 
     const QStringList lines = Run(TripOptions());
     // Read the renamed file's times before anything reads its bytes: a read
@@ -42,10 +42,10 @@ TEST_F(RenameRun, RenamesEntriesInPlaceAndLogsSameNamesTakenNamesAndVanishedFile
                                                              {QStringLiteral("trip-002.jpg"), "trip-002.jpg"},
                                                              {QStringLiteral("c.jpg"), "c.jpg"},
                                                              {QStringLiteral("trip-003.jpg"), "taken"}}));
-    EXPECT_EQ(Observer.ProgressMaximum, 4);
-    EXPECT_EQ(Observer.ProgressPosition, 4);
-    EXPECT_EQ(Observer.Listed, QStringList {trip.chopped(1)});
-    EXPECT_EQ(Observer.ButtonStates, (QList<bool> {false, true}));
+    EXPECT_EQ(Window.ProgressMaximum, 4);
+    EXPECT_EQ(Window.ProgressPosition, 4);
+    EXPECT_EQ(Window.Listed, QStringList {trip.chopped(1)});
+    EXPECT_EQ(Window.ButtonStates, (QList<bool> {false, true}));
     EXPECT_EQ(MarksOf(List), (QStringList {"set", "clear", "clear", "clear"}));
 
     const FileRow& renamed = List.Row(0);
@@ -118,8 +118,8 @@ TEST_F(RenameRun, RenamedEntriesShowTheAccessTimesOfTheirFiles)
     QueueNew(paths);
     for (int i = 0; i < paths.size(); ++i)
         SetFileTimes(paths[i], QDateTime(QDate(2020 + i, 1 + i, 1), QTime(10 + i, 0, 0)), QDateTime(QDate(2019, 1, 1), QTime()));
-    Observer.Tree = a.chopped(1);
-    Observer.ListInto = &Folder;
+    Window.Tree = a.chopped(1);
+    Window.ListInto = &Folder;
 
     EXPECT_TRUE(Run(TripOptions()).isEmpty());
     ASSERT_EQ(Folder.Count(), 2);
@@ -138,7 +138,7 @@ TEST_F(RenameRun, VanishedFolderStopsTheRunAfterUpdatingTheRenamedEntries)
     QueueNew({a + QStringLiteral("1.jpg"), a + QStringLiteral("2.jpg"), b + QStringLiteral("3.jpg"),
               a + QStringLiteral("4.jpg")});
     ASSERT_TRUE(QDir(b).removeRecursively());
-    Observer.Tree = a;
+    Window.Tree = a;
     Log.AddLog(QStringLiteral("earlier line"));
 
     try {
@@ -156,9 +156,9 @@ TEST_F(RenameRun, VanishedFolderStopsTheRunAfterUpdatingTheRenamedEntries)
     EXPECT_EQ(List.Row(1).Name, QStringLiteral("trip-002.jpg"));
     EXPECT_EQ(List.Row(2).SourcePath(), b + QStringLiteral("3.jpg"));
     EXPECT_EQ(List.Row(3).Name, QStringLiteral("4.jpg"));
-    EXPECT_EQ(Observer.Listed, QStringList {a});
-    EXPECT_EQ(Observer.ProgressPosition, 2);
-    EXPECT_EQ(Observer.ButtonStates, (QList<bool> {false, true}));
+    EXPECT_EQ(Window.Listed, QStringList {a});
+    EXPECT_EQ(Window.ProgressPosition, 2);
+    EXPECT_EQ(Window.ButtonStates, (QList<bool> {false, true}));
 }
 
 TEST_F(RenameRun, MissingOutputFolderStopsBeforeAnythingChanges)
@@ -175,16 +175,15 @@ TEST_F(RenameRun, MissingOutputFolderStopsBeforeAnythingChanges)
         for (const RenameMode mode : {RenameMode::RenameInPlace, RenameMode::CopyToOutput}) {
             NamingOptions options = Options(QStringLiteral("p"), mode, typed);
             options.ClearLogFirst = true;
-            RunContext context {List, Folder, Output, Log, Observer};
-            RunRename(context, options);
-            EXPECT_EQ(Observer.Normalised, normalised);
-            EXPECT_EQ(Observer.Messages.takeLast(),
+            RunAsWindow(Window, options);
+            EXPECT_EQ(Window.Normalised, normalised);
+            EXPECT_EQ(Window.Messages.takeLast(),
                       QStringLiteral("The output directory ") + normalised + QStringLiteral(" does not exist!"));
         }
     }
-    EXPECT_TRUE(Observer.ButtonStates.isEmpty());
-    EXPECT_EQ(Observer.LogClears, 0);
-    EXPECT_EQ(Observer.OutputChanges, 0);
+    EXPECT_TRUE(Window.ButtonStates.isEmpty());
+    EXPECT_EQ(Window.LogClears, 0);
+    EXPECT_EQ(Window.OutputChanges, 0);
     EXPECT_EQ(Output, QStringList {QStringLiteral("from the last preview")});
     EXPECT_EQ(Log.TakePending(), QStringList {QStringLiteral("kept")});
     EXPECT_EQ(FilesBelow(trip).keys(), QStringList {QStringLiteral("a.jpg")});
@@ -198,8 +197,8 @@ TEST_F(RenameRun, ClearLogFirstEmptiesTheLogOncePastTheFolderTest)
     NamingOptions options = Options(QStringLiteral("trip"), RenameMode::RenameInPlace, QStringLiteral(" ") + Root());
     options.ClearLogFirst = true;
     EXPECT_EQ(Run(options), QStringList {QStringLiteral("Rename failed:same input output file name! trip-001.jpg")});
-    EXPECT_EQ(Observer.LogClears, 1);
-    EXPECT_EQ(Observer.Normalised, Root() + QLatin1Char('/'));
+    EXPECT_EQ(Window.LogClears, 1);
+    EXPECT_EQ(Window.Normalised, Root() + QLatin1Char('/'));
 }
 
 TEST_F(RenameRun, FailedPreviewEndsTheRunBeforeAnyRenameWithTheButtonBack)
@@ -212,8 +211,8 @@ TEST_F(RenameRun, FailedPreviewEndsTheRunBeforeAnyRenameWithTheButtonBack)
     EXPECT_THROW(Run(options), PlatformError);
     EXPECT_EQ(FilesBelow(trip).keys(), QStringList {QStringLiteral("a.txt")});
     EXPECT_EQ(Output.size(), 1);
-    EXPECT_EQ(Observer.OutputChanges, 1);
-    EXPECT_EQ(Observer.ButtonStates, (QList<bool> {false, true}));
-    EXPECT_TRUE(Observer.Listed.isEmpty());
+    EXPECT_EQ(Window.OutputChanges, 1);
+    EXPECT_EQ(Window.ButtonStates, (QList<bool> {false, true}));
+    EXPECT_TRUE(Window.Listed.isEmpty());
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "runfixture.h"
 
+#include "platform/platformerror.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -60,11 +61,61 @@ void RunTest::Queue(const QStringList& paths)
     Log.TakePending();
 }
 
-QStringList RunTest::Run(const NamingOptions& options)
+namespace {
+// Reports the work straight to the window and the log.
+class WindowReporter : public WorkReporter {
+public:
+    WindowReporter(RecordingWindow& window, ErrorLog& log) : window_(window), log_(log) {}
+
+    void Progress(WorkPhase phase, int position, int maximum) override
+    {
+        if (phase != WorkPhase::Files)
+            return;
+        window_.ProgressMaximum = maximum;
+        window_.SetProgressPosition(position);
+    }
+    void Log(const QString& line) override { log_.AddLog(line); }
+    bool CancelRequested() override { return false; }
+
+private:
+    RecordingWindow& window_;
+    ErrorLog& log_;
+};
+} // namespace
+
+void RunTest::RunAsWindow(RecordingWindow& window, const NamingOptions& options)
 {
-    RunContext context {List, Folder, Output, Log, Observer};
-    RunRename(context, options);
-    return Log.TakePending();
+    const RunStart start = StartRun(options);
+    window.Normalised = start.Options.OutputDir;
+    if (!start.Message.isEmpty()) {
+        window.Messages.append(start.Message);
+        return;
+    }
+    window.ButtonStates.append(false);
+    if (start.Options.ClearLogFirst) {
+        Log.Clear();
+        ++window.LogClears;
+    }
+    RunInput input = MakeRunInput(start.Options, List, Folder);
+    input.TreeFolder = window.Tree;
+    WindowReporter reporter(window, Log);
+    RunOutcome outcome;
+    try {
+        outcome = ExecuteRun(input, reporter);
+    } catch (...) {
+        window.ButtonStates.append(true);
+        throw;
+    }
+    if (ApplyOutcome(List, Output, nullptr, outcome))
+        ++window.OutputChanges;
+    if (outcome.Relisted) {
+        window.Listed.append(outcome.ListedFolder);
+        if (window.ListInto)
+            window.ListInto->SetRows(std::move(outcome.Listing));
+    }
+    window.ButtonStates.append(true);
+    if (!outcome.Error.isEmpty())
+        throw PlatformError(outcome.Error);
 }
 
 NamingOptions Options(const QString& prefix, RenameMode mode, const QString& outputDir)

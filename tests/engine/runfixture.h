@@ -4,7 +4,7 @@
 #include "catalogue/folderscan.h"
 #include "catalogue/renamelist.h"
 #include "engine/errorlog.h"
-#include "engine/renamerun.h"
+#include "engine/runsteps.h"
 #include "support/printers.h"
 
 #include <QTemporaryDir>
@@ -14,36 +14,26 @@
 // The Date of every queued row before a run.
 inline const TDateTime OldDate = EncodeDateTime(2001, 2, 3, 4, 5, 6);
 
-// Records what a run tells the window.
-class RecordingObserver : public RunObserver {
+// What a run shows in the window, as the fixture plays the window's part:
+// the start steps, the progress of the files, the closing steps.
+class RecordingWindow {
 public:
-    QString Normalised;
+    virtual ~RecordingWindow() = default;
+
+    QString Normalised; // the output folder's field
     QStringList Messages;
-    QList<bool> ButtonStates;
+    QList<bool> ButtonStates; // the Rename button's, in order
     int LogClears = 0;
     int OutputChanges = 0;
     int ProgressMaximum = -1;
     int ProgressPosition = -1;
-    QString Tree;
+    QString Tree; // the folder selected in the tree
     QStringList Listed;
-
-    void OutputDirNormalised(const QString& text) override { Normalised = text; }
-    void ShowMessage(const QString& text) override { Messages.append(text); }
-    void SetRenameEnabled(bool enabled) override { ButtonStates.append(enabled); }
-    void LogCleared() override { ++LogClears; }
-    void OutputListChanged() override { ++OutputChanges; }
-    void SetProgressMaximum(int maximum) override { ProgressMaximum = maximum; }
-    void SetProgressPosition(int position) override { ProgressPosition = position; }
-    QString TreeFolderPath() override { return Tree; }
-    void ListFolder(const QString& folder, std::vector<FileRow> rows) override
-    {
-        Listed.append(folder);
-        if (ListInto)
-            ListInto->SetRows(std::move(rows));
-    }
-
-    // Where ListFolder shows the run's listing, as the window does; none: it only records.
+    // Where the run's listing of the tree's folder goes, as the window shows
+    // it; none: it is only recorded.
     FileListModel* ListInto = nullptr;
+
+    virtual void SetProgressPosition(int position) { ProgressPosition = position; }
 };
 
 // A row as the folder listing makes it, with placeholder Type, Size and Date.
@@ -62,8 +52,14 @@ protected:
     // Writes each file (content: its own name) and queues it.
     void QueueNew(const QStringList& paths);
     void Queue(const QStringList& paths);
+    // Runs as the window does, shown in `window`: the start steps, the work, the closing steps.
+    void RunAsWindow(RecordingWindow& window, const NamingOptions& options);
     // Runs and returns the lines it logged.
-    QStringList Run(const NamingOptions& options);
+    QStringList Run(const NamingOptions& options)
+    {
+        RunAsWindow(Window, options);
+        return Log.TakePending();
+    }
     QString Root() const { return tmp_.path(); }
     // The targets of the entries that the last copy run copied.
     QStringList Copies() const;
@@ -72,7 +68,7 @@ protected:
     FileListModel Folder;
     QStringList Output;
     ErrorLog Log;
-    RecordingObserver Observer;
+    RecordingWindow Window;
 
 private:
     QTemporaryDir tmp_;

@@ -1,4 +1,4 @@
-#include "engine/renamerun.h"
+#include "engine/runsteps.h"
 
 #include "runfixture.h"
 #include "support/fixtures.h"
@@ -120,7 +120,7 @@ TEST_F(RunProperty, RenameModeKeepsEveryFile)
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         const QStringList folders = StartSeed(seed);
         QueueSome(folders);
-        Observer.Tree = folders[static_cast<qsizetype>(Pick(static_cast<int>(folders.size())))];
+        Window.Tree = folders[static_cast<qsizetype>(Pick(static_cast<int>(folders.size())))];
         std::vector<FileRow> queued = List.Rows();
         const Files before = Snapshot();
 
@@ -160,8 +160,8 @@ TEST_F(RunProperty, CopyModeReplacesOnlyFilesInTheOutputFolder)
         // The output folder may hold queued sources itself.
         const QString out = Pick(2) ? Dir(QStringLiteral("out")) : folders[0];
         QueueSome(folders);
-        Observer.Tree = Pick(2) ? out : folders.last();
-        Folder.SetRows(RowsOfFolder(Observer.Tree));
+        Window.Tree = Pick(2) ? out : folders.last();
+        Folder.SetRows(RowsOfFolder(Window.Tree));
         const Files before = Snapshot();
 
         const QStringList log = Run(RandomOptions(RenameMode::CopyToOutput, out));

@@ -9,8 +9,7 @@
 // prints the run's summary as the status bar shows it.
 #include "catalogue/filelistmodel.h"
 #include "catalogue/renamelist.h"
-#include "engine/errorlog.h"
-#include "engine/renamerun.h"
+#include "engine/runsteps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,19 +34,6 @@ void HoldAfterFirst(const EntryStep& step, EntryResult)
     if (!std::fgets(line, sizeof line, stdin))
         return;
 }
-
-class QuietObserver : public RunObserver {
-public:
-    void OutputDirNormalised(const QString&) override {}
-    void ShowMessage(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void SetRenameEnabled(bool) override {}
-    void LogCleared() override {}
-    void OutputListChanged() override {}
-    void SetProgressMaximum(int) override {}
-    void SetProgressPosition(int) override {}
-    QString TreeFolderPath() override { return {}; }
-    void ListFolder(const QString&, std::vector<FileRow>) override {}
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,9 +56,6 @@ int main(int argc, char** argv)
     RenameListModel list;
     list.SetRows(std::move(rows));
     FileListModel folderList;
-    QStringList output;
-    ErrorLog log;
-    QuietObserver observer;
     NamingOptions options;
     options.Prefix = QStringLiteral("new");
     options.Separator = QStringLiteral("-");
@@ -80,10 +63,12 @@ int main(int argc, char** argv)
     options.Start = args.value(1) == QLatin1String("shift") ? 2 : 1;
     options.Mode = copy ? RenameMode::CopyToOutput : RenameMode::RenameInPlace;
     options.OutputDir = copy ? args[3] : args[2];
-    RunContext context { list, folderList, output, log, observer };
-    if (!BeginRun(context, options))
+    const RunStart start = StartRun(options);
+    if (!start.Message.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(start.Message));
         return 1;
-    RunInput input = MakeRunInput(context, options);
+    }
+    RunInput input = MakeRunInput(start.Options, list, folderList);
     if (hold)
         input.Hooks.After = HoldAfterFirst;
     std::printf("started\n");
@@ -92,7 +77,10 @@ int main(int argc, char** argv)
     RunOutcome outcome = ExecuteRun(input, reporter);
     const FileTally files = outcome.Files;
     const bool undoable = outcome.Undoable.value_or(false);
-    FinishRun(context, std::move(outcome));
+    if (!outcome.Error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(outcome.Error));
+        return 1;
+    }
     std::printf("%s\n", qPrintable(RunSummary(files, options.Mode, undoable)));
     return 0;
 }
