@@ -107,9 +107,10 @@ TEST_F(APictureLoader, LetsASkimmingUsersPassedFilesGoUndecoded)
 {
     Gate->Open();
     QStringList paths;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         paths << Jpeg(QStringLiteral("skimmed%1.jpg").arg(i), 40 + i);
-        Load(paths.last());
+    for (const QString& path : paths) {
+        Load(path);
         QCoreApplication::processEvents();
         QThread::msleep(10);  // a quick hand, well under the skimming gap
     }
