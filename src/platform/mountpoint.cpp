@@ -30,24 +30,43 @@ bool Contains(const QString& mountPath, const QString& path)
 }
 } // namespace
 
-MountPoint MountPointOf(const QString& canonicalPath)
+std::vector<MountEntry> MountTable()
 {
     QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (canonicalPath.isEmpty() || !table.open(QIODevice::ReadOnly))
+    if (!table.open(QIODevice::ReadOnly))
         return {};
-    MountPoint best;
+    std::vector<MountEntry> mounts;
     // The table is short; read whole, it is not a file that grows while read.
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 5)
             continue;
-        const QString path = UnescapedMountPath(fields[4]);
-        if (!Contains(path, canonicalPath) || (!best.IsNull() && path.size() < best.Path.size()))
-            continue;
+        MountEntry mount;
         bool ok = false;
-        const int id = fields[0].toInt(&ok);
-        if (ok)
-            best = {id, path};
+        mount.Id = fields[0].toInt(&ok);
+        if (!ok)
+            continue;
+        mount.Device = fields[2];
+        mount.Path = UnescapedMountPath(fields[4]);
+        // Optional fields end with a lone "-"; the type and the source follow it.
+        const qsizetype dash = fields.indexOf("-");
+        if (dash >= 0 && dash + 2 < fields.size()) {
+            mount.Type = QString::fromUtf8(fields[dash + 1]);
+            mount.Source = QString::fromUtf8(fields[dash + 2]);
+        }
+        mounts.push_back(std::move(mount));
+    }
+    return mounts;
+}
+
+MountPoint MountPointOf(const QString& canonicalPath)
+{
+    if (canonicalPath.isEmpty())
+        return {};
+    MountPoint best;
+    for (const MountEntry& mount : MountTable()) {
+        if (Contains(mount.Path, canonicalPath) && (best.IsNull() || mount.Path.size() >= best.Path.size()))
+            best = {mount.Id, mount.Path};
     }
     return best;
 }

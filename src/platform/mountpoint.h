@@ -1,9 +1,24 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// The mount that holds a path, as /proc/self/mountinfo lists it: a bind
-// mount is a mount of its own, although its device is its source's.
+#include <vector>
+
+// One line of /proc/self/mountinfo: a bind mount is a mount of its own,
+// although its device is its source's.
+struct MountEntry {
+    int Id = -1;
+    QByteArray Device; // "major:minor"
+    QString Path;      // where it is mounted
+    QString Type;      // the file system's type, "fuseblk" for a FUSE block driver
+    QString Source;    // what is mounted: a device, a share, a driver's name
+};
+
+// The mount table in the kernel's order; empty when it cannot be read.
+std::vector<MountEntry> MountTable();
+
+// The mount that holds a path.
 struct MountPoint {
     int Id = -1;
     QString Path; // where it is mounted
@@ -14,4 +29,3 @@ struct MountPoint {
 // one with the longest mount path that contains it, the latest of equals.
 // Null when the mount table cannot be read.
 MountPoint MountPointOf(const QString& canonicalPath);
-

@@ -1,5 +1,7 @@
 #include "platform/namerules.h"
 
+#include "platform/mountpoint.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -36,21 +38,16 @@ bool FuseHasWindowsNames(const QString& mountType, const QString& source)
         || NamesWindowsFileSystem(source);
 }
 
-// The type and source of the mount whose device is `device`, from /proc/self/mountinfo.
+// The type and source of the mount whose device is `device`.
 bool MountOf(dev_t device, QString& type, QString& source)
 {
-    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-    if (!mounts.open(QIODevice::ReadOnly))
-        return false;
     const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
     bool found = false;
-    for (const QByteArray& line : mounts.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        const qsizetype dash = fields.indexOf("-");
-        if (fields.size() < 3 || fields[2] != wanted || dash < 0 || dash + 2 >= fields.size())
+    for (const MountEntry& mount : MountTable()) {
+        if (mount.Device != wanted || mount.Type.isEmpty())
             continue;
-        type = QString::fromUtf8(fields[dash + 1]);
-        source = QString::fromUtf8(fields[dash + 2]);
+        type = mount.Type;
+        source = mount.Source;
         found = true; // the last mount of the device is the one in sight
     }
     return found;
