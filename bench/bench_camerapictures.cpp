@@ -18,23 +18,6 @@
 #include <cstdlib>
 
 namespace {
-bool Run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-QByteArray JpegOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
-}
-
 void TimePane(const QString& name, const QString& path, QSize pane, const QString& anchorName, double anchor)
 {
     const double ms = FittedPaneMs(path, pane, 15);

@@ -53,23 +53,6 @@ double CpuMs(int who)
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-bool Run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-QByteArray JpegOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
-}
-
 bool WriteAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -154,3 +154,12 @@ QByteArray Cr2WithPreview(const QByteArray& preview)
     put(quint32(0));
     return out + preview;
 }
+
+QByteArray JpegOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}

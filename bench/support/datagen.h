@@ -22,3 +22,5 @@ QByteArray Cr2WithPreview(const QByteArray& preview);
 void MakeBigJpeg(const QString& path, int width, int height);
 // Removes every entry of a folder (not the folder itself).
 void EmptyFolder(const QString& folder);
+// The picture as a JPEG file's bytes (quality 90).
+QByteArray JpegOf(const QImage& image);

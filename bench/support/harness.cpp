@@ -59,3 +59,11 @@ void ReportRatio(const QString& name, double ours, double anchor)
         std::printf("%s.ratio: %.3f\n", qPrintable(name), ours / anchor);
     std::fflush(stdout);
 }
+
+bool Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}

@@ -17,3 +17,5 @@ double MedianCommandMs(int runs, const QString& program, const QStringList& argu
 void Report(const QString& name, double value, const QString& unit = QStringLiteral("ms"));
 // Prints "name.ratio: x" (ours over the anchor), or that the anchor is missing.
 void ReportRatio(const QString& name, double ours, double anchor);
+// Runs a program to its end, its output dropped; true when it succeeded.
+bool Run(const QString& program, const QStringList& arguments);
