@@ -67,13 +67,11 @@ bool IsEmptyFile(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
-// Whether the file at `path` is still the one of `stamp` by its size and
-// last-write time: enough to tell that it did not move away, also on FUSE
-// drivers that number a file's inode anew once they forget it.
+// Whether the file at `path` is still the one of `stamp` (a stamp leaves
+// out the inode where a file system numbers inodes anew, as FUSE drivers do).
 bool StillThere(Undo& undo, const QString& path, const FileStamp& stamp)
 {
-    const FileStamp now = StampOf(path, undo.FileSystems);
-    return stamp.Valid && now.Valid && now.Size == stamp.Size && now.WriteTime == stamp.WriteTime;
+    return stamp.Valid && StampOf(path, undo.FileSystems) == stamp;
 }
 
 // On a disk without the rename flag and links the new name is reserved by
