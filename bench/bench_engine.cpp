@@ -293,9 +293,9 @@ void ShotRenameRun(const QTemporaryDir& root)
 }
 
 // A folder renumbered in place: the files already carry the run's names
-// from 0, so each new name is the next file's, and every file but the last
-// passes through a temporary name. Held against perl rename of the same
-// files to names that are free.
+// from 0, so each new name is the next file's: one chain, renamed from its
+// far end. Held against perl rename of the same files to names that are
+// free.
 void ShiftRenameRun(const QTemporaryDir& root)
 {
     const QString folder = MakeFolder(root, QStringLiteral("shift"));

@@ -173,12 +173,14 @@ void RunRenameMode(RunState& run)
     const int n = run.Count();
     RefuseUnfitTargets(run);
     Renumbering temps(run);
-    run.Planned();
+    const std::vector<int>& order = temps.Order();
+    run.Planned(order);
     std::unique_ptr<FolderHandle> folder;
-    int i = 0;
+    int p = 0;
     try {
         temps.MoveAside(folder);
-        for (; i < n && temps.GoOn(i); ++i) {
+        for (; p < n && temps.GoOn(p); ++p) {
+            const int i = order[static_cast<size_t>(p)];
             if (!run.Marked(i)) // refused before the run
                 continue;
             const EntryResult result = RenameEntry(run, i, folder, temps);
@@ -190,8 +192,8 @@ void RunRenameMode(RunState& run)
         run.Outcome.Error = error.Message();
     }
     temps.Settle();
-    if (i == n)
+    if (p == n)
         run.Reporter.Progress(WorkPhase::Files, n, n);
-    run.StopAt(i);
+    run.StopAt(p, order);
     UpdateLists(run);
 }

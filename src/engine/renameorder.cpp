@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 // The name of a file as its folder tells it apart from the others.
@@ -102,6 +103,11 @@ struct Plan {
         }
     }
 
+    // The move that takes the name move h's file holds, or -1.
+    int MoverOf(size_t h) const { return targets.value(sourceKeys[h], -1); }
+    // The entry a move belongs to; an entry's files move in index order.
+    int EntryOf(size_t m) const { return Moves[m].Entry >= 0 ? Moves[m].Entry : static_cast<int>(m); }
+
     const std::vector<FolderMove>& Moves;
     std::vector<bool> Stays;
     std::vector<bool> Holds; // its file holds another move's new name
@@ -113,17 +119,150 @@ private:
     QHash<QString, int> targets;
     std::vector<std::vector<int>> companions;
 };
+
+// Entry `waiter` waits for entry `holder`: a file of the holder has a new
+// name of the waiter's.
+struct Wait {
+    int Waiter;
+    int Holder;
+    size_t Move; // the holder's file in the way
+};
+
+// By entry, the ring of entries it belongs to (strongly connected
+// components, numbered as they close). Iterative: a shift of 100,000 files
+// is one chain that deep.
+std::vector<int> Rings(const std::vector<std::vector<int>>& waitsFor)
+{
+    const int n = static_cast<int>(waitsFor.size());
+    std::vector<int> index(static_cast<size_t>(n), -1);
+    std::vector<int> low(static_cast<size_t>(n));
+    std::vector<int> ring(static_cast<size_t>(n), -1);
+    std::vector<bool> open(static_cast<size_t>(n));
+    std::vector<int> stack;
+    std::vector<std::pair<int, size_t>> calls;
+    int next = 0;
+    int rings = 0;
+    const auto enter = [&](int v) {
+        index[static_cast<size_t>(v)] = low[static_cast<size_t>(v)] = next++;
+        stack.push_back(v);
+        open[static_cast<size_t>(v)] = true;
+        calls.emplace_back(v, 0);
+    };
+    for (int root = 0; root < n; ++root) {
+        if (index[static_cast<size_t>(root)] >= 0)
+            continue;
+        enter(root);
+        while (!calls.empty()) {
+            const auto [v, k] = calls.back();
+            const std::vector<int>& holders = waitsFor[static_cast<size_t>(v)];
+            if (k < holders.size()) {
+                ++calls.back().second;
+                const int w = holders[k];
+                if (index[static_cast<size_t>(w)] < 0)
+                    enter(w);
+                else if (open[static_cast<size_t>(w)])
+                    low[static_cast<size_t>(v)] = std::min(low[static_cast<size_t>(v)], index[static_cast<size_t>(w)]);
+                continue;
+            }
+            calls.pop_back();
+            if (!calls.empty()) {
+                const size_t u = static_cast<size_t>(calls.back().first);
+                low[u] = std::min(low[u], low[static_cast<size_t>(v)]);
+            }
+            if (low[static_cast<size_t>(v)] != index[static_cast<size_t>(v)])
+                continue;
+            int w = -1;
+            do {
+                w = stack.back();
+                stack.pop_back();
+                open[static_cast<size_t>(w)] = false;
+                ring[static_cast<size_t>(w)] = rings;
+            } while (w != v);
+            ++rings;
+        }
+    }
+    return ring;
+}
+
+// Every entry after the entries it waits for, the rest in entry order.
+std::vector<int> WaitersLast(const std::vector<std::vector<int>>& waitsFor)
+{
+    const int n = static_cast<int>(waitsFor.size());
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(n));
+    std::vector<bool> seen(static_cast<size_t>(n));
+    std::vector<std::pair<int, size_t>> calls;
+    for (int root = 0; root < n; ++root) {
+        if (seen[static_cast<size_t>(root)])
+            continue;
+        seen[static_cast<size_t>(root)] = true;
+        calls.emplace_back(root, 0);
+        while (!calls.empty()) {
+            const auto [v, k] = calls.back();
+            const std::vector<int>& holders = waitsFor[static_cast<size_t>(v)];
+            if (k == holders.size()) {
+                order.push_back(v);
+                calls.pop_back();
+                continue;
+            }
+            ++calls.back().second;
+            const int w = holders[k];
+            if (!seen[static_cast<size_t>(w)]) {
+                seen[static_cast<size_t>(w)] = true;
+                calls.emplace_back(w, 0);
+            }
+        }
+    }
+    return order;
+}
+
+std::vector<int> EntryOrder(int entries)
+{
+    std::vector<int> order(static_cast<size_t>(entries));
+    for (int i = 0; i < entries; ++i)
+        order[static_cast<size_t>(i)] = i;
+    return order;
+}
 } // namespace
 
-std::vector<bool> MovesThroughTemporaryNames(const std::vector<FolderMove>& moves)
+RenameOrder PlanRenameOrder(const std::vector<FolderMove>& moves)
 {
+    const int entries = static_cast<int>(std::count_if(
+        moves.cbegin(), moves.cend(), [](const FolderMove& move) { return move.Entry < 0; }));
+    RenameOrder order { std::vector<bool>(moves.size()), {} };
     Plan plan(moves);
-    std::vector<bool> through(moves.size());
-    if (std::find(plan.Holds.cbegin(), plan.Holds.cend(), true) == plan.Holds.cend())
-        return through;
+    if (std::find(plan.Holds.cbegin(), plan.Holds.cend(), true) == plan.Holds.cend()) {
+        order.Entries = EntryOrder(entries);
+        return order;
+    }
     plan.LookForStrangers();
     plan.Spread();
-    for (size_t i = 0; i < moves.size(); ++i)
-        through[i] = plan.Holds[i] && !plan.Stays[i];
-    return through;
+    std::vector<Wait> waits;
+    for (size_t h = 0; h < moves.size(); ++h) {
+        if (!plan.Holds[h] || plan.Stays[h])
+            continue;
+        const int mover = plan.MoverOf(h);
+        if (plan.Stays[static_cast<size_t>(mover)])
+            continue;
+        const int waiter = plan.EntryOf(static_cast<size_t>(mover));
+        const int holder = plan.EntryOf(h);
+        if (waiter != holder)
+            waits.push_back({ waiter, holder, h });
+        else if (static_cast<int>(h) > mover) // its own entry's file gets there first
+            order.Through[h] = true;
+    }
+    std::vector<std::vector<int>> waitsFor(static_cast<size_t>(entries));
+    for (const Wait& wait : waits)
+        waitsFor[static_cast<size_t>(wait.Waiter)].push_back(wait.Holder);
+    const std::vector<int> ring = Rings(waitsFor);
+    for (auto& holders : waitsFor)
+        holders.clear();
+    for (const Wait& wait : waits) {
+        if (ring[static_cast<size_t>(wait.Waiter)] == ring[static_cast<size_t>(wait.Holder)])
+            order.Through[wait.Move] = true; // its temporary name frees the name inside the ring
+        else
+            waitsFor[static_cast<size_t>(wait.Waiter)].push_back(wait.Holder);
+    }
+    order.Entries = WaitersLast(waitsFor);
+    return order;
 }

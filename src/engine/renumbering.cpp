@@ -4,6 +4,9 @@
 #include "naming/pathtext.h"
 #include "platform/fileops.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 // The moves of every file of the run: entries first, then the files that go
 // along with them, by step index.
@@ -32,7 +35,12 @@ Renumbering::Renumbering(RunState& run)
     : run_(run)
 {
     const std::vector<FolderMove> moves = MovesOf(run);
-    const std::vector<bool> through = MovesThroughTemporaryNames(moves);
+    RenameOrder order = PlanRenameOrder(moves);
+    order_ = std::move(order.Entries);
+    positions_.resize(order_.size());
+    for (size_t p = 0; p < order_.size(); ++p)
+        positions_[static_cast<size_t>(order_[p])] = static_cast<int>(p);
+    const std::vector<bool>& through = order.Through;
     aside_.resize(moves.size());
     if (std::find(through.cbegin(), through.cend(), true) == through.cend())
         return;
@@ -72,17 +80,17 @@ void Renumbering::MoveAside(std::unique_ptr<FolderHandle>& folder)
         if (!folder->RenameNoReplace(NameOfPath(StepAt(s).Source), NameOfPath(temp)))
             continue;
         aside_[static_cast<size_t>(s)] = true;
-        lastAside_ = std::max(lastAside_, entry);
+        lastAside_ = std::max(lastAside_, positions_[static_cast<size_t>(entry)]);
     }
     if (!run_.Temps.empty())
         run_.Recorder.MovedAside();
 }
 
-bool Renumbering::GoOn(int i)
+bool Renumbering::GoOn(int position)
 {
-    if (i > lastAside_)
-        return run_.GoOn(i);
-    run_.Reporter.Progress(WorkPhase::Files, i, run_.Count());
+    if (position > lastAside_)
+        return run_.GoOn(position);
+    run_.Reporter.Progress(WorkPhase::Files, position, run_.Count());
     return true;
 }
 

@@ -7,10 +7,12 @@
 
 class FolderHandle;
 
-// The files of a rename run that hold the new names of other files of the
-// run (renameorder.h): each takes a temporary name in its folder before the
-// first entry is renamed, and leaves it for its new name on its entry's
-// turn, or for its old name again when it cannot have the new one.
+// The order of a rename run whose files hold the new names of other files
+// of the run (renameorder.h): an entry goes after the entries holding its
+// new names, and the files of a ring take temporary names in their folder
+// before the first entry is renamed. Each leaves its temporary name for its
+// new name on its entry's turn, or for its old name again when it cannot
+// have the new one.
 class Renumbering {
 public:
     // Names the temporary names (RunState::Temps) before the journal's plan
@@ -21,9 +23,11 @@ public:
     // goes straight to its new name later. Throws PlatformError when a
     // folder cannot be entered.
     void MoveAside(std::unique_ptr<FolderHandle>& folder);
-    // Asked before entry i: a cancel waits until no file is left in a
-    // temporary name.
-    bool GoOn(int i);
+    // The entries in the order they are renamed.
+    const std::vector<int>& Order() const { return order_; }
+    // Asked before the entry at this position of the order: a cancel waits
+    // until no file is left in a temporary name.
+    bool GoOn(int position);
     // The name step's file has now in its folder: `name` or its temporary name.
     QString NameOf(int step, const QString& name) const;
     // The step's file left its temporary name for its new one.
@@ -39,6 +43,8 @@ private:
     int EntryOf(int step) const; // the entry a step belongs to
 
     RunState& run_;
+    std::vector<int> order_;
+    std::vector<int> positions_; // by entry: its position in order_
     std::vector<bool> aside_; // by step: the file is in its temporary name
-    int lastAside_ = -1; // the last entry with a file in a temporary name
+    int lastAside_ = -1; // the last position of an entry with a file in a temporary name
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace {
 // Logs the line and clears the entry's mark; an entry dropped for two
@@ -86,9 +87,21 @@ bool RunState::GoOn(int i)
 
 void RunState::StopAt(int from)
 {
-    Outcome.Done = from;
     for (int j = from; j < Count(); ++j)
         Outcome.Marks[static_cast<size_t>(j)] = false;
+    Close(from);
+}
+
+void RunState::StopAt(int from, const std::vector<int>& order)
+{
+    for (size_t p = static_cast<size_t>(from); p < order.size(); ++p)
+        Outcome.Marks[static_cast<size_t>(order[p])] = false;
+    Close(from);
+}
+
+void RunState::Close(int from)
+{
+    Outcome.Done = from;
     for (const auto& [error, files] : FailedFiles)
         Reporter.Log(FailedFilesLine(error, files));
     if (Outcome.Cancelled)
@@ -113,8 +126,15 @@ const QString& RunState::TempOf(int step) const
 
 void RunState::Planned()
 {
+    std::vector<int> order(static_cast<size_t>(Count()));
+    std::iota(order.begin(), order.end(), 0);
+    Planned(order);
+}
+
+void RunState::Planned(const std::vector<int>& order)
+{
     std::vector<EntryStep> plan;
-    for (int i = 0; i < Count(); ++i) {
+    for (const int i : order) {
         if (!Marked(i))
             continue;
         plan.push_back(Step(i));

@@ -54,10 +54,17 @@ struct RunState {
     // failed for ("Failed: " + reason + " (N files)"), then the cancel line
     // when cancelled.
     void StopAt(int from);
+    // The same for a run that took its entries in this order: it ends
+    // before position `from`.
+    void StopAt(int from, const std::vector<int>& order);
     // The per-entry hooks.
     EntryStep Step(int i) const;
     const QString& TempOf(int step) const;
+    // The journal's plan: the marked entries, each with its companions, in
+    // entry order or in the order the run takes them, so that undo can go
+    // back against it.
     void Planned();
+    void Planned(const std::vector<int>& order);
     void Before(int i) const;
     void After(int i, EntryResult result);
     // The same by step, for a companion's too.
@@ -65,4 +72,8 @@ struct RunState {
     void After(const EntryStep& step, EntryResult result);
     // Lists the tree's folder again into the outcome.
     void Relist(const QString& folder);
+
+private:
+    // The end of StopAt, once the marks are cleared.
+    void Close(int from);
 };

@@ -313,6 +313,8 @@ UndoOutcome UndoRun(Journal& journal, WorkReporter& reporter)
     for (int i = total - 1; i >= 0; --i)
         if (throughTemp(i))
             MoveBackAside(undo, journal.Entries[static_cast<size_t>(i)]);
+    // Against the plan, which lists the files in the order the run took them:
+    // a file takes back a name once the file the run renamed after it has left it.
     int passed = 0;
     for (int i = total - 1; i >= 0; --i, ++passed) {
         reporter.Progress(WorkPhase::Files, passed, total);

@@ -40,8 +40,8 @@ struct Disk {
 };
 const Disk Memory {false, 2000, "ZANVERO_KILLS", 20};
 const Disk Card {true, 600, "ZANVERO_KILLS_CARD", 4};
-// A folder renumbered in place, each file onto the name of the next: a few
-// rounds, as each takes twice the renames.
+// A folder renumbered in place, each file onto the name of another: half
+// the files a chain, half a ring through temporary names.
 const Disk ShiftInMemory {false, 1000, "ZANVERO_KILLS_SHIFT", 4};
 const Disk ShiftOnCard {true, 300, "ZANVERO_KILLS_SHIFT_CARD", 4};
 
@@ -122,7 +122,9 @@ protected:
 
     // A fresh tree: the files to run on and, for a copy, an output folder
     // in which every tenth target name is taken already, the first one too.
-    // A shift runs on files named as the run names them, from 1.
+    // A shift runs on files named as the run names them, from 1, the middle
+    // number left out: the run (from 2) shifts the first half along a chain
+    // into it and turns the second half round as a ring.
     void MakeTree(int files)
     {
         for (const char* folder : {"src", "out", "state", "data"})
@@ -133,7 +135,8 @@ protected:
         for (const QString& folder : {Src(), Out(), At(QStringLiteral("state")), At(QStringLiteral("data"))})
             QDir().mkpath(folder);
         for (int i = 0; i < files; ++i) {
-            const QString name = Shift() ? QStringLiteral("/new-%1.jpg").arg(i + 1, 5, 10, QLatin1Char('0'))
+            const int number = i < files / 2 ? i + 1 : i + 2;
+            const QString name = Shift() ? QStringLiteral("/new-%1.jpg").arg(number, 5, 10, QLatin1Char('0'))
                                          : QStringLiteral("/f%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
             WriteFile(Src() + name, "photo " + QByteArray::number(i));
         }

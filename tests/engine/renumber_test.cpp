@@ -1,7 +1,8 @@
 // Renaming a folder in place onto names its own files hold: a shift by one,
 // a swap, rotations, with and without shots and their sidecars. Every entry
-// ends under its new name through temporary names, a stranger's file in the
-// way is still refused, and undo gives every file its old name back.
+// ends under its new name: a chain one rename per file, from its far end,
+// a ring through temporary names. A stranger's file in the way is still
+// refused, and undo gives every file its old name back.
 #include "engine/journalstore.h"
 #include "engine/runwork.h"
 #include "engine/undorun.h"
@@ -10,6 +11,7 @@
 #include "support/fixtures.h"
 #include "support/mounts.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -26,6 +28,12 @@ public:
     }
     void Log(const QString& line) override { Lines.append(line); }
     bool CancelRequested() override { return cancel_; }
+    void Reset(int cancelAfter)
+    {
+        Lines.clear();
+        CancelAfter = cancelAfter;
+        cancel_ = false;
+    }
 
 private:
     bool cancel_ = false;
@@ -45,12 +53,13 @@ struct Case {
     bool Shots = false;
     QMap<QString, QString> Moved; // old name -> new name; the rest stay
     QStringList Refused; // new names whose entries are refused as taken
+    int Temps = 0; // files that pass through a temporary name
 };
 
-// Files 1..n shifted by one: n -> n+1 first in the folder's order.
+// Files 1..n shifted by one: a chain, n -> n+1 renamed first.
 Case Shift(int n, bool shots)
 {
-    Case shift { shots ? "ShiftOfShots" : "Shift", {}, {}, 2, shots, {}, {} };
+    Case shift { shots ? "ShiftOfShots" : "Shift", {}, {}, 2, shots, {}, {}, 0 };
     for (int i = 1; i <= n; ++i) {
         for (const char* extension :
             shots ? std::vector<const char*> { "CR2", "JPG" } : std::vector<const char*> { "jpg" }) {
@@ -68,7 +77,7 @@ Case Shift(int n, bool shots)
 // n files rotated by one: file k+1 takes number k, file 1 takes number n.
 Case Rotation(const char* name, int n)
 {
-    Case rotation { name, {}, {}, 1, false, {}, {} };
+    Case rotation { name, {}, {}, 1, false, {}, {}, n };
     for (int i = 2; i <= n + 1; ++i) {
         const int from = i <= n ? i : 1;
         rotation.Queued.append(Numbered(from, "jpg"));
@@ -84,7 +93,7 @@ std::vector<Case> Cases()
     // A shot and its sidecar swapped with another: shots take one number each.
     Case swap { "SwapOfShots",
         { Numbered(2, "CR2"), Numbered(2, "JPG"), Numbered(1, "CR2"), Numbered(1, "JPG") },
-        { Numbered(1, "xmp"), Numbered(2, "xmp") }, 1, true, {}, {} };
+        { Numbered(1, "xmp"), Numbered(2, "xmp") }, 1, true, {}, {}, 6 };
     for (const char* extension : { "CR2", "JPG", "xmp" }) {
         swap.Moved.insert(Numbered(1, extension), Numbered(2, extension));
         swap.Moved.insert(Numbered(2, extension), Numbered(1, extension));
@@ -102,7 +111,7 @@ std::vector<Case> Cases()
     // chain stays, the second still moves.
     Case beside { "ChainBlockedBesideOneThatMoves",
         { Numbered(1, "jpg"), Numbered(2, "jpg"), Numbered(3, "jpg") }, { Numbered(5, "jpg") }, 3, false,
-        { { Numbered(2, "jpg"), Numbered(4, "jpg") } }, { Numbered(3, "jpg"), Numbered(5, "jpg") } };
+        { { Numbered(2, "jpg"), Numbered(4, "jpg") } }, { Numbered(3, "jpg"), Numbered(5, "jpg") }, 0 };
     cases.push_back(beside);
     return cases;
 }
@@ -121,14 +130,27 @@ protected:
         input.Filter = QStringLiteral("*.*");
         return ExecuteRun(input, Reporter);
     }
+    // Gives the entries their new names as the window does.
+    void Apply(const RunOutcome& outcome)
+    {
+        for (const RenamedEntry& entry : outcome.Renamed) {
+            List.SetNameAndDate(entry.Index, entry.Name, entry.Date);
+            List.SetSourcePath(entry.Index, outcome.Output[entry.Index]);
+        }
+    }
+    static Journal LastJournal()
+    {
+        Journal journal;
+        QString why;
+        EXPECT_TRUE(ReadJournal(LastJournalPath(), journal, why)) << why.toStdString();
+        return journal;
+    }
     // Undoes the last run, which must go without a refusal, and gives the
     // queue's entries their old names as the window does; returns how many
     // files came back.
     int UndoLast()
     {
-        Journal journal;
-        QString why;
-        EXPECT_TRUE(ReadJournal(LastJournalPath(), journal, why)) << why.toStdString();
+        Journal journal = LastJournal();
         QStringList lines;
         const UndoOutcome undone = UndoRun(journal, [&](const QString& line) { lines.append(line); });
         EXPECT_EQ(lines, QStringList());
@@ -157,10 +179,7 @@ TEST_P(Renumber, EveryEntryEndsUnderItsNewNameAndUndoGivesEveryOldNameBack)
         after.insert(row.Moved.value(file.key(), file.key()), file.value());
 
     const RunOutcome outcome = Execute(row.Start, row.Shots);
-    for (const RenamedEntry& entry : outcome.Renamed) { // as the window applies them
-        List.SetNameAndDate(entry.Index, entry.Name, entry.Date);
-        List.SetSourcePath(entry.Index, outcome.Output[entry.Index]);
-    }
+    Apply(outcome);
     QStringList refused;
     for (const QString& name : row.Refused)
         refused.append(QStringLiteral("Rename failed:") + folder + name + QStringLiteral(" existed "));
@@ -169,6 +188,10 @@ TEST_P(Renumber, EveryEntryEndsUnderItsNewNameAndUndoGivesEveryOldNameBack)
     EXPECT_EQ(FilesBelow(folder), after); // no file left under a temporary name
     if (row.Moved.isEmpty())
         return;
+    const Journal journal = LastJournal();
+    EXPECT_EQ(std::count_if(journal.Entries.cbegin(), journal.Entries.cend(),
+                  [](const JournalEntry& entry) { return !entry.Temp.isEmpty(); }),
+        row.Temps);
 
     EXPECT_EQ(UndoLast(), static_cast<int>(row.Moved.size()));
     EXPECT_EQ(FilesBelow(folder), before);
@@ -202,18 +225,55 @@ TEST_F(RenumberRun, OnAnExFatCardNamesThatDifferInLetterCaseOnlyAreOneName)
     EXPECT_EQ(UndoLast(), 3);
     EXPECT_EQ(FilesBelow(card), before);
 }
-// Cancel stops a run once no file is left in a temporary name: the shift
-// finishes, the entry after it is not renamed.
+// Cancel stops a run once no file is left in a temporary name: the ring
+// turns whole, the entry after it is not renamed.
 TEST_F(RenumberRun, ACancelWaitsUntilNoFileIsLeftInATemporaryName)
 {
     const QString folder = Dir(QStringLiteral("trip"));
-    QueueNew({ folder + "x-0001.jpg", folder + "x-0002.jpg", folder + "x-0003.jpg", folder + "zz.jpg" });
+    QueueNew({ folder + "x-0002.jpg", folder + "x-0003.jpg", folder + "x-0001.jpg", folder + "zz.jpg" });
     Reporter.CancelAfter = 1;
-    const RunOutcome outcome = Execute(2, false);
+    const RunOutcome outcome = Execute(1, false);
     EXPECT_TRUE(outcome.Cancelled);
     EXPECT_EQ(Reporter.Lines, QStringList { CancelledLine(3, 4) });
     EXPECT_EQ(FilesBelow(folder),
-        (Tree { { "x-0002.jpg", "x-0001.jpg" }, { "x-0003.jpg", "x-0002.jpg" },
-            { "x-0004.jpg", "x-0003.jpg" }, { "zz.jpg", "zz.jpg" } }));
+        (Tree { { "x-0001.jpg", "x-0002.jpg" }, { "x-0002.jpg", "x-0003.jpg" },
+            { "x-0003.jpg", "x-0001.jpg" }, { "zz.jpg", "zz.jpg" } }));
+}
+
+// A shift cancelled half way leaves every file under its old name or its
+// new one; undo takes back what it did, and the same run started again
+// finishes the rest.
+TEST_F(RenumberRun, AShiftCancelledHalfWayIsUndoneOrFinishedByTheNextRun)
+{
+    const QString folder = Dir(QStringLiteral("trip"));
+    QStringList queued;
+    Tree shifted;
+    for (int i = 1; i <= 5; ++i) {
+        queued.append(folder + Numbered(i, "jpg"));
+        shifted.insert(Numbered(i + 1, "jpg"), Numbered(i, "jpg").toUtf8());
+    }
+    QueueNew(queued);
+    const Tree before = FilesBelow(folder);
+    Reporter.CancelAfter = 2;
+    const RunOutcome cancelled = Execute(2, false);
+    EXPECT_TRUE(cancelled.Cancelled);
+    EXPECT_EQ(Reporter.Lines, QStringList { CancelledLine(2, 5) });
+    EXPECT_EQ(FilesBelow(folder),
+        (Tree { { Numbered(1, "jpg"), Numbered(1, "jpg").toUtf8() }, { Numbered(2, "jpg"), Numbered(2, "jpg").toUtf8() },
+            { Numbered(3, "jpg"), Numbered(3, "jpg").toUtf8() }, { Numbered(5, "jpg"), Numbered(4, "jpg").toUtf8() },
+            { Numbered(6, "jpg"), Numbered(5, "jpg").toUtf8() } }));
+    Apply(cancelled);
+    EXPECT_EQ(UndoLast(), 2);
+    EXPECT_EQ(FilesBelow(folder), before);
+
+    Reporter.Reset(2);
+    Apply(Execute(2, false));
+    Reporter.Reset(-1);
+    const RunOutcome rest = Execute(2, false);
+    Apply(rest);
+    EXPECT_EQ(rest.Files.Handled, 3);
+    EXPECT_EQ(FilesBelow(folder), shifted);
+    for (int i = 0; i < List.Count(); ++i)
+        EXPECT_EQ(List.Row(i).SourcePath(), folder + Numbered(i + 2, "jpg"));
 }
 } // namespace

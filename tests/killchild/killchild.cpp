@@ -1,10 +1,11 @@
 // A run in a process of its own, for tests that kill it part-way or hold it:
 //   zanvero_killchild rename <folder> [hold]
-//   zanvero_killchild shift <folder> [hold]    (a rename that starts at 2)
+//   zanvero_killchild shift <folder> [hold]    (a rename that starts at 2; the
+//     second half of the queue turned round by one: its last file first)
 //   zanvero_killchild copy <source folder> <output folder> [hold]
 // Queues every file of the (source) folder by name, prints "started" once the
 // run is about to begin, then runs with the prefix "new", five digits. With
-// "hold" it prints "holding" once its first file is done and waits for a
+// "hold" it prints "holding" once the first file is done and waits for a
 // line (or the end) on its standard input before it goes on. At the end it
 // prints the run's summary as the status bar shows it.
 #include "catalogue/filelistmodel.h"
@@ -14,7 +15,10 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <utility>
 
 namespace {
 class PrintingReporter : public WorkReporter {
@@ -24,9 +28,10 @@ public:
     bool CancelRequested() override { return false; }
 };
 
-void HoldAfterFirst(const EntryStep& step, EntryResult)
+void HoldAfterFirst(const EntryStep&, EntryResult)
 {
-    if (step.Index != 0)
+    static bool held = false;
+    if (std::exchange(held, true))
         return;
     std::printf("holding\n");
     std::fflush(stdout);
@@ -53,6 +58,10 @@ int main(int argc, char** argv)
         row.Directory = folder.path() + QLatin1Char('/');
         rows.push_back(row);
     }
+    // Files named from 1 with the middle number left out renumber from 2
+    // as a chain (the first half) and a ring (the second half).
+    if (args.value(1) == QLatin1String("shift") && rows.size() > 1)
+        std::rotate(rows.begin() + static_cast<std::ptrdiff_t>(rows.size() / 2), rows.end() - 1, rows.end());
     RenameListModel list;
     list.SetRows(std::move(rows));
     FileListModel folderList;
