@@ -184,15 +184,16 @@ std::vector<int> Rings(const std::vector<std::vector<int>>& waitsFor)
     return ring;
 }
 
-// Every entry after the entries it waits for, the rest in entry order.
-std::vector<int> WaitersLast(const std::vector<std::vector<int>>& waitsFor)
+// Every entry after the entries it waits for, the rest in the order of
+// `roots`.
+std::vector<int> WaitersLast(const std::vector<std::vector<int>>& waitsFor, const std::vector<int>& roots)
 {
     const int n = static_cast<int>(waitsFor.size());
     std::vector<int> order;
     order.reserve(static_cast<size_t>(n));
     std::vector<bool> seen(static_cast<size_t>(n));
     std::vector<std::pair<int, size_t>> calls;
-    for (int root = 0; root < n; ++root) {
+    for (const int root : roots) {
         if (seen[static_cast<size_t>(root)])
             continue;
         seen[static_cast<size_t>(root)] = true;
@@ -263,6 +264,14 @@ RenameOrder PlanRenameOrder(const std::vector<FolderMove>& moves)
         else
             waitsFor[static_cast<size_t>(wait.Waiter)].push_back(wait.Holder);
     }
-    order.Entries = WaitersLast(waitsFor);
+    // The rings first: a cancel waits until no file is left in a temporary name.
+    std::vector<int> roots;
+    roots.reserve(static_cast<size_t>(entries));
+    for (size_t m = 0; m < moves.size(); ++m)
+        if (order.Through[m])
+            roots.push_back(plan.EntryOf(m));
+    const std::vector<int> all = EntryOrder(entries);
+    roots.insert(roots.end(), all.cbegin(), all.cend());
+    order.Entries = WaitersLast(waitsFor, roots);
     return order;
 }

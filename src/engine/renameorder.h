@@ -39,5 +39,7 @@ struct RenameOrder {
 // along with an entry that stays. Names compare as the folder's file system
 // compares them: exactly, or without letter case on file systems made for
 // Windows. Looks on disk only for the new names at the ends of chains.
-// Entries that wait for none keep their order.
+// The entries of rings go first, so that a cancel need not wait long for
+// the files in temporary names; the others keep their order where they
+// wait for none.
 RenameOrder PlanRenameOrder(const std::vector<FolderMove>& moves);

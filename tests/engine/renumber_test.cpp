@@ -226,18 +226,18 @@ TEST_F(RenumberRun, OnAnExFatCardNamesThatDifferInLetterCaseOnlyAreOneName)
     EXPECT_EQ(FilesBelow(card), before);
 }
 // Cancel stops a run once no file is left in a temporary name: the ring
-// turns whole, the entry after it is not renamed.
+// turns whole first, the entry queued before it is not renamed.
 TEST_F(RenumberRun, ACancelWaitsUntilNoFileIsLeftInATemporaryName)
 {
     const QString folder = Dir(QStringLiteral("trip"));
-    QueueNew({ folder + "x-0002.jpg", folder + "x-0003.jpg", folder + "x-0001.jpg", folder + "zz.jpg" });
+    QueueNew({ folder + "zz.jpg", folder + "x-0003.jpg", folder + "x-0004.jpg", folder + "x-0002.jpg" });
     Reporter.CancelAfter = 1;
     const RunOutcome outcome = Execute(1, false);
     EXPECT_TRUE(outcome.Cancelled);
     EXPECT_EQ(Reporter.Lines, QStringList { CancelledLine(3, 4) });
     EXPECT_EQ(FilesBelow(folder),
-        (Tree { { "x-0001.jpg", "x-0002.jpg" }, { "x-0002.jpg", "x-0003.jpg" },
-            { "x-0003.jpg", "x-0001.jpg" }, { "zz.jpg", "zz.jpg" } }));
+        (Tree { { "x-0002.jpg", "x-0003.jpg" }, { "x-0003.jpg", "x-0004.jpg" },
+            { "x-0004.jpg", "x-0002.jpg" }, { "zz.jpg", "zz.jpg" } }));
 }
 
 // A shift cancelled half way leaves every file under its old name or its
