@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
+#include <QSet>
 
 namespace {
 constexpr int PathRole = Qt::UserRole;
-constexpr int LoadedRole = Qt::UserRole + 1;
 
 QString ItemPath(const QTreeWidgetItem* item)
 {
@@ -78,34 +79,77 @@ bool TOrtusShellTreeView::SelectPath(const QString& path)
 
 QTreeWidgetItem* TOrtusShellTreeView::AddFolderItem(QTreeWidgetItem* parent, const QString& path, const QString& text)
 {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    QTreeWidgetItem* item = NewFolderItem(path, text);
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem* TOrtusShellTreeView::NewFolderItem(const QString& path, const QString& text) const
+{
+    auto* item = new QTreeWidgetItem();
     item->setText(0, text);
     item->setData(0, PathRole, path);
-    item->setData(0, LoadedRole, false);
     item->setIcon(0, folderIcon_);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return item;
 }
 
+// Read again at each expansion, so that a card mounted or a folder made meanwhile
+// shows up. Items of folders still there stay as they are (with their own
+// children and expansion); a new folder goes after the folder that precedes it
+// in the listing. An item goes when its folder is gone, unless it holds the
+// selection. Hidden folders that SelectPath revealed stay while they exist.
 void TOrtusShellTreeView::LoadChildren(QTreeWidgetItem* item)
 {
-    if (item->data(0, LoadedRole).toBool())
-        return;
-    item->setData(0, LoadedRole, true);
     const QString path = ItemPath(item);
     const QStringList names = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
                                                    QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    for (const QString& name : names)
-        AddFolderItem(item, ChildPath(path, name), name);
+    const QSet<QString> listed(names.cbegin(), names.cend());
+    QHash<QString, QTreeWidgetItem*> kept;
+    for (int i = item->childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* child = item->child(i);
+        if (listed.contains(child->text(0)) || QFileInfo(ItemPath(child)).isDir() || HoldsCurrent(child))
+            kept.insert(child->text(0), child);
+        else
+            delete child;
+    }
+    int next = 0;
+    for (const QString& name : names) {
+        QTreeWidgetItem* child = kept.value(name);
+        if (!child) {
+            child = NewFolderItem(ChildPath(path, name), name);
+            item->insertChild(next, child);
+        }
+        next = item->indexOfChild(child) + 1;
+    }
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
-QTreeWidgetItem* TOrtusShellTreeView::ChildNamed(QTreeWidgetItem* item, const QString& name)
+QTreeWidgetItem* TOrtusShellTreeView::FindChild(QTreeWidgetItem* item, const QString& name)
 {
     for (int i = 0; i < item->childCount(); ++i) {
         if (item->child(i)->text(0) == name)
             return item->child(i);
     }
+    return nullptr;
+}
+
+bool TOrtusShellTreeView::HoldsCurrent(const QTreeWidgetItem* item) const
+{
+    for (const QTreeWidgetItem* at = currentItem(); at; at = at->parent()) {
+        if (at == item)
+            return true;
+    }
+    return false;
+}
+
+QTreeWidgetItem* TOrtusShellTreeView::ChildNamed(QTreeWidgetItem* item, const QString& name)
+{
+    if (QTreeWidgetItem* child = FindChild(item, name))
+        return child;
     // A folder the listing leaves out (hidden, or made after the parent was read).
     QTreeWidgetItem* child = AddFolderItem(item, ChildPath(ItemPath(item), name), name);
     item->sortChildren(0, Qt::AscendingOrder);

@@ -4,7 +4,7 @@
 #include <QTreeWidget>
 
 // The folder tree: folders only, with two top-level items, the home folder
-// and the file-system root "/". Children are read when an item is first
+// and the file-system root "/". Children are read each time an item is
 // expanded. Change() fires for every change of the selection, also for the
 // tree's own selection of the home folder when it fills itself.
 class TOrtusShellTreeView : public QTreeWidget {
@@ -27,8 +27,11 @@ Q_SIGNALS:
 
 private:
     QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const QString& path, const QString& text);
+    QTreeWidgetItem* NewFolderItem(const QString& path, const QString& text) const;
     void LoadChildren(QTreeWidgetItem* item);
     QTreeWidgetItem* ChildNamed(QTreeWidgetItem* item, const QString& name);
+    static QTreeWidgetItem* FindChild(QTreeWidgetItem* item, const QString& name);
+    bool HoldsCurrent(const QTreeWidgetItem* item) const;
 
     QIcon folderIcon_;
 };

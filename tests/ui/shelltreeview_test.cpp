@@ -90,3 +90,39 @@ TEST_F(AFolderTree, SelectsAndRevealsAnyFolderWithOneChangeEach)
     EXPECT_EQ(Tree.SelectedPath(), Home());
     EXPECT_EQ(changes.count(), 5);
 }
+
+namespace {
+QStringList ChildTexts(const QTreeWidgetItem* item)
+{
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i)
+        texts.append(item->child(i)->text(0));
+    return texts;
+}
+} // namespace
+
+// A card mounted, or an output folder made, while the program runs shows up when its
+// parent is opened again; a folder that went away goes, but never the one selected.
+TEST_F(AFolderTree, ReadsAFolderAgainEachTimeItIsExpanded)
+{
+    Tree.Fill();
+    ASSERT_TRUE(Tree.SelectPath(Home() + QStringLiteral("/.secret/deep")));
+    QTreeWidgetItem* home = Tree.topLevelItem(0);
+    ASSERT_EQ(ChildTexts(home), (QStringList{".secret", "a", "b"}));
+    QTreeWidgetItem* a = home->child(1);
+    a->setExpanded(true);
+
+    ASSERT_TRUE(QDir(Home()).mkpath(QStringLiteral("card/DCIM")));
+    ASSERT_TRUE(QDir(Home()).mkpath(QStringLiteral("ab")));
+    ASSERT_TRUE(QDir(Home()).rmdir(QStringLiteral("b")));
+    QSignalSpy changes(&Tree, &TOrtusShellTreeView::Change);
+    home->setExpanded(false);
+    home->setExpanded(true);
+
+    EXPECT_EQ(ChildTexts(home), (QStringList{".secret", "a", "ab", "card"}));
+    EXPECT_EQ(home->child(1), a) << "a folder still there keeps its item";
+    EXPECT_TRUE(a->isExpanded());
+    EXPECT_EQ(ChildTexts(a), (QStringList{"inner"}));
+    EXPECT_EQ(Tree.SelectedPath(), Home() + QStringLiteral("/.secret/deep"));
+    EXPECT_EQ(changes.count(), 0);
+}
