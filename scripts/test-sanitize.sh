@@ -15,8 +15,7 @@ export ZANVERO_KILLS_SHIFT=${ZANVERO_KILLS_SHIFT:-2} ZANVERO_KILLS_SHIFT_CARD=${
 # one offset in its page for an old glibc's block with a header, and the leak
 # checker's tracer then dies reading a range that is none ("Tracer caught
 # signal 11"), depending only on where the blocks land. Without the
-# __tls_get_addr interceptor the blocks are found through the thread's
-# vector of them like any other heap block.
+# __tls_get_addr interceptor those blocks stay ordinary heap blocks to it.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
