@@ -116,14 +116,15 @@ void TOrtusShellTreeView::LoadChildren(QTreeWidgetItem* item)
         else
             delete child;
     }
+    // A new item's place is known; only a kept one is looked up, so that a
+    // first reading of thousands of folders adds them without a search each.
     int next = 0;
     for (const QString& name : names) {
-        QTreeWidgetItem* child = kept.value(name);
-        if (!child) {
-            child = NewFolderItem(ChildPath(path, name), name);
-            item->insertChild(next, child);
+        if (QTreeWidgetItem* child = kept.value(name)) {
+            next = item->indexOfChild(child) + 1;
+            continue;
         }
-        next = item->indexOfChild(child) + 1;
+        item->insertChild(next++, NewFolderItem(ChildPath(path, name), name));
     }
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
