@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <numeric>
 #include <sys/stat.h>
 #include <utility>
 
@@ -220,8 +221,7 @@ std::vector<int> WaitersLast(const std::vector<std::vector<int>>& waitsFor, cons
 std::vector<int> EntryOrder(int entries)
 {
     std::vector<int> order(static_cast<size_t>(entries));
-    for (int i = 0; i < entries; ++i)
-        order[static_cast<size_t>(i)] = i;
+    std::iota(order.begin(), order.end(), 0);
     return order;
 }
 } // namespace
